@@ -1,0 +1,59 @@
+// A file opened in text mode, behind a stream buffer.
+//
+// The C library opens the file, so on Windows its text mode applies: CR LF
+// reads as LF and every LF written becomes CR LF. Elsewhere, reading folds a
+// carriage return that directly precedes a line feed into the line end, so a
+// file with CR LF line ends reads exactly like one with LF ends; a carriage
+// return anywhere else is kept. Writing goes to the C library's buffer and a
+// flush (std::endl) hands it to the system.
+//
+// The first failure -- opening, reading, writing or closing -- is kept as an
+// errno value so that the caller can name it. After a failure, reading sees
+// the end of the file and writes are discarded. Not copyable.
+
+#ifndef ENROLL_DRIVER_TEXT_FILE_H_
+#define ENROLL_DRIVER_TEXT_FILE_H_
+
+#include <cstddef>
+#include <cstdio>
+#include <streambuf>
+
+class TextFile : public std::streambuf {
+ public:
+  TextFile() = default;
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+  ~TextFile() override;
+
+  // Opens path for reading and reads its first block, so that a path that
+  // opens but cannot be read (a directory, say) fails here already.
+  // Returns false on failure; error() tells why.
+  bool openForReading(const char* path);
+
+  // Opens path for writing, creating or truncating it. Returns false on
+  // failure; error() tells why.
+  bool openForWriting(const char* path);
+
+  // Closes the file if it is open. Returns true when nothing ever failed.
+  bool close();
+
+  // The errno value of the first failure, or 0.
+  int error() const { return error_; }
+
+ protected:
+  int_type underflow() override;
+  int_type overflow(int_type ch) override;
+  std::streamsize xsputn(const char* s, std::streamsize count) override;
+  int sync() override;
+
+ private:
+  void recordFailure();
+  std::size_t foldLineEnds(std::size_t count);
+
+  std::FILE* file_ = nullptr;
+  bool writing_ = false;
+  int error_ = 0;
+  char buffer_[16384];
+};
+
+#endif  // ENROLL_DRIVER_TEXT_FILE_H_

@@ -1,0 +1,25 @@
+// Deciding enrollment requests, first come, first served.
+//
+// An enrollment file is text holding one request after another: a course name
+// (a token), then, after any whitespace including line breaks, the student's
+// name up to the end of its line. Each request is decided in file order and
+// announced on standard output as one line:
+//   STUDENT has enrolled in COURSE      while the course has room
+//   STUDENT cannot be enrolled in COURSE when it is full or unknown
+
+#ifndef ENROLL_ENROLLMENT_ENROLLMENT_H_
+#define ENROLL_ENROLLMENT_ENROLLMENT_H_
+
+#include <istream>
+
+#include "catalogue/course.h"
+
+// Decides every request of enrollmentIn against the first numCourses records
+// of courses, writes one flushed decision line per request to std::cout and
+// counts accepted students in the records' enrolled fields. Reading stops at
+// the first course name that cannot be read. The state of std::cout is not
+// examined: if it fails, the decisions and counts are the same.
+// REQUIRES: courses is in name order (as readCourses leaves it).
+void processEnrollments(std::istream& enrollmentIn, int numCourses, Course courses[]);
+
+#endif  // ENROLL_ENROLLMENT_ENROLLMENT_H_

@@ -1,0 +1,46 @@
+#include "report/report.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string lineOf(const Course& course) {
+  std::ostringstream out;
+  out << course;
+  return out.str();
+}
+
+TEST(ReportTest, CourseLineIsQuotedNameCommaCount) {
+  Course course("CS101");
+  course.capacity = 30;
+  course.enrolled = 2;
+  EXPECT_EQ(lineOf(course), "\"CS101\",2");
+  EXPECT_EQ(lineOf(Course()), "\"\",0");
+  Course odd("a\"b,c");
+  odd.enrolled = 12345;
+  EXPECT_EQ(lineOf(odd), "\"a\"b,c\",12345");  // written unchanged
+}
+
+TEST(ReportTest, InsertionChains) {
+  std::ostringstream out;
+  out << Course("A") << Course("B");
+  EXPECT_EQ(out.str(), "\"A\",0\"B\",0");
+}
+
+TEST(ReportTest, OneLinePerSlotInTableOrder) {
+  std::vector<Course> table = {Course(), Course("A"), Course("B")};
+  table[2].enrolled = 7;
+  std::ostringstream out;
+  writeReport(out, 3, table.data());
+  EXPECT_EQ(out.str(), "\"\",0\n\"A\",0\n\"B\",7\n");
+
+  std::ostringstream empty;
+  writeReport(empty, 0, nullptr);
+  EXPECT_EQ(empty.str(), "");
+}
+
+}  // namespace
