@@ -1,0 +1,149 @@
+#!/usr/bin/env python3
+"""Runs the built enroll on one end-to-end case and compares what it did.
+
+A case is a folder:
+  in/        copied into a fresh working folder, in which enroll runs
+  args       the arguments, one per line (default: courses.txt enrollment.txt report.txt)
+  argv0      the program name enroll sees (default: enroll)
+  stdout     expected standard output bytes (default: empty)
+  stderr     expected standard error bytes (default: empty)
+  report     expected bytes of report.txt afterwards; without it, report.txt must
+             not exist, or must be unchanged when in/ holds one
+  status     expected exit status (default: 0)
+  options    key=value lines:
+               stdout=closed|broken-pipe|full   standard output is unusable
+               memory-limit=BYTES               address-space limit for the run
+               platform=posix                   the case needs a POSIX system
+
+Standard input is a pipe that is never written nor closed, so a run that
+reads it hangs and fails on the timeout.
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+TIMEOUT_SECONDS = 60
+
+
+def read_optional(path, default):
+    return path.read_bytes() if path.exists() else default
+
+
+def parse_options(case):
+    options = {}
+    path = case / "options"
+    if path.exists():
+        for line in path.read_text().splitlines():
+            if line.strip():
+                key, _, value = line.partition("=")
+                options[key.strip()] = value.strip()
+    return options
+
+
+def show(name, expected, actual):
+    print(f"--- {name}: expected\n{expected!r}\n--- {name}: actual\n{actual!r}")
+
+
+def run_case(enroll, case):
+    options = parse_options(case)
+    if options.get("platform") == "posix" and os.name != "posix":
+        print("skipped: needs a POSIX system")
+        return 0
+    memory_limit = options.get("memory-limit")
+    if memory_limit and os.environ.get("ENROLL_E2E_NO_MEMORY_LIMIT"):
+        print("skipped: memory limits are off in this build")
+        return 0
+
+    args_file = case / "args"
+    if args_file.exists():
+        args = args_file.read_text().splitlines()
+    else:
+        args = ["courses.txt", "enrollment.txt", "report.txt"]
+    argv0 = read_optional(case / "argv0", b"enroll").decode().rstrip("\n")
+
+    with tempfile.TemporaryDirectory(prefix="enroll-e2e-") as work:
+        work = Path(work)
+        if (case / "in").is_dir():
+            shutil.copytree(case / "in", work, dirs_exist_ok=True)
+        report_path = work / "report.txt"
+        report_before = report_path.read_bytes() if report_path.exists() else None
+
+        stdin_read, stdin_write = os.pipe()
+        stdout_mode = options.get("stdout")
+        stdout_target = subprocess.PIPE
+        closers = []
+        if stdout_mode == "broken-pipe":
+            out_read, out_write = os.pipe()
+            os.close(out_read)
+            stdout_target = out_write
+            closers.append(out_write)
+        elif stdout_mode == "full":
+            stdout_target = open("/dev/full", "wb")
+            closers.append(stdout_target)
+
+        def prepare_child():
+            if stdout_mode == "closed":
+                os.close(1)
+            if memory_limit:
+                import resource
+                limit = int(memory_limit)
+                resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+
+        try:
+            result = subprocess.run(
+                [argv0] + args,
+                executable=str(enroll),
+                cwd=work,
+                stdin=stdin_read,
+                stdout=stdout_target,
+                stderr=subprocess.PIPE,
+                timeout=TIMEOUT_SECONDS,
+                preexec_fn=prepare_child if os.name == "posix" else None,
+            )
+        finally:
+            os.close(stdin_read)
+            os.close(stdin_write)
+            for closer in closers:
+                closer.close() if hasattr(closer, "close") else os.close(closer)
+
+        failures = []
+        expected_status = int(read_optional(case / "status", b"0").decode().strip())
+        if result.returncode % 256 != expected_status % 256 or result.returncode < 0:
+            failures.append(f"exit status {result.returncode}, expected {expected_status}")
+        if stdout_mode is None:
+            expected_stdout = read_optional(case / "stdout", b"")
+            if result.stdout != expected_stdout:
+                failures.append("standard output differs")
+                show("stdout", expected_stdout, result.stdout)
+        expected_stderr = read_optional(case / "stderr", b"")
+        if result.stderr != expected_stderr:
+            failures.append("standard error differs")
+            show("stderr", expected_stderr, result.stderr)
+
+        expected_report = read_optional(case / "report", report_before)
+        actual_report = report_path.read_bytes() if report_path.exists() else None
+        if actual_report != expected_report:
+            failures.append("report.txt differs" if expected_report is not None else "report.txt was written")
+            show("report.txt", expected_report, actual_report)
+
+    for failure in failures:
+        print(f"FAIL {case.name}: {failure}")
+    return 1 if failures else 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--enroll", required=True, type=Path, help="the enroll executable")
+    parser.add_argument("cases", nargs="+", type=Path, help="case folders")
+    arguments = parser.parse_args()
+    failed = sum(run_case(arguments.enroll.resolve(), case) for case in arguments.cases)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
