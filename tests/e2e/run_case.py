@@ -10,6 +10,7 @@ A case is a folder:
   report     expected bytes of report.txt afterwards; without it, report.txt must
              not exist, or must be unchanged when in/ holds one
   status     expected exit status (default: 0)
+  stderr.windows  expected standard error on Windows, where it differs
   options    key=value lines:
                stdout=closed|broken-pipe|full   standard output is unusable
                memory-limit=BYTES               address-space limit for the run
@@ -17,10 +18,18 @@ A case is a folder:
 
 Standard input is a pipe that is never written nor closed, so a run that
 reads it hangs and fails on the timeout.
+
+With --windows the same case is checked against a Windows build run through
+--emulator (Wine): every line end expected on the console and in the report is
+CR LF; the usage line names the program by the Windows path it was started
+from, so cases that choose argv0 are skipped; standard input is at its end, so
+that the "pause" that ends every run past the argument check returns by
+itself, and its prompt must follow the expected console output.
 """
 
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -28,6 +37,7 @@ import tempfile
 from pathlib import Path
 
 TIMEOUT_SECONDS = 60
+SKIPPED = 77  # CTest's SKIP_RETURN_CODE
 
 
 def read_optional(path, default):
@@ -49,15 +59,28 @@ def show(name, expected, actual):
     print(f"--- {name}: expected\n{expected!r}\n--- {name}: actual\n{actual!r}")
 
 
-def run_case(enroll, case):
+PAUSE_PROMPT = re.compile(rb"Press any key to continue[^\n]*\Z")
+
+
+def windows_program_name(path):
+    """How a Windows build names itself: Wine hands it the path on drive Z:."""
+    if os.name == "nt":
+        return str(path)
+    return "Z:" + str(path).replace("/", "\\")
+
+
+def run_case(enroll, case, emulator, windows):
     options = parse_options(case)
-    if options.get("platform") == "posix" and os.name != "posix":
+    if options.get("platform") == "posix" and (windows or os.name != "posix"):
         print("skipped: needs a POSIX system")
-        return 0
+        return SKIPPED
+    if windows and (case / "argv0").exists():
+        print("skipped: the program name cannot be chosen under Wine")
+        return SKIPPED
     memory_limit = options.get("memory-limit")
     if memory_limit and os.environ.get("ENROLL_E2E_NO_MEMORY_LIMIT"):
         print("skipped: memory limits are off in this build")
-        return 0
+        return SKIPPED
 
     args_file = case / "args"
     if args_file.exists():
@@ -81,10 +104,10 @@ def run_case(enroll, case):
             out_read, out_write = os.pipe()
             os.close(out_read)
             stdout_target = out_write
-            closers.append(out_write)
+            closers.append(lambda: os.close(out_write))
         elif stdout_mode == "full":
             stdout_target = open("/dev/full", "wb")
-            closers.append(stdout_target)
+            closers.append(stdout_target.close)
 
         def prepare_child():
             if stdout_mode == "closed":
@@ -94,12 +117,14 @@ def run_case(enroll, case):
                 limit = int(memory_limit)
                 resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
 
+        if windows:
+            command = dict(args=emulator + [str(enroll)] + args, stdin=subprocess.DEVNULL)
+        else:
+            command = dict(args=[argv0] + args, executable=str(enroll), stdin=stdin_read)
         try:
             result = subprocess.run(
-                [argv0] + args,
-                executable=str(enroll),
+                **command,
                 cwd=work,
-                stdin=stdin_read,
                 stdout=stdout_target,
                 stderr=subprocess.PIPE,
                 timeout=TIMEOUT_SECONDS,
@@ -108,24 +133,41 @@ def run_case(enroll, case):
         finally:
             os.close(stdin_read)
             os.close(stdin_write)
-            for closer in closers:
-                closer.close() if hasattr(closer, "close") else os.close(closer)
+            for close in closers:
+                close()
+
+        def text(data):
+            return data.replace(b"\n", b"\r\n") if windows and data is not None else data
 
         failures = []
         expected_status = int(read_optional(case / "status", b"0").decode().strip())
         if result.returncode % 256 != expected_status % 256 or result.returncode < 0:
             failures.append(f"exit status {result.returncode}, expected {expected_status}")
-        if stdout_mode is None:
-            expected_stdout = read_optional(case / "stdout", b"")
-            if result.stdout != expected_stdout:
-                failures.append("standard output differs")
-                show("stdout", expected_stdout, result.stdout)
+
         expected_stderr = read_optional(case / "stderr", b"")
+        if windows:
+            expected_stderr = read_optional(case / "stderr.windows", expected_stderr)
+            expected_stderr = expected_stderr.replace(
+                b"Usage: " + argv0.encode() + b" ", b"Usage: " + windows_program_name(enroll).encode() + b" ")
+        expected_stderr = text(expected_stderr)
         if result.stderr != expected_stderr:
             failures.append("standard error differs")
             show("stderr", expected_stderr, result.stderr)
 
-        expected_report = read_optional(case / "report", report_before)
+        if stdout_mode is None:
+            expected_stdout = text(read_optional(case / "stdout", b""))
+            actual_stdout = result.stdout
+            if windows and expected_status != -1:
+                if actual_stdout.startswith(expected_stdout) and PAUSE_PROMPT.match(actual_stdout, len(expected_stdout)):
+                    actual_stdout = expected_stdout
+                else:
+                    failures.append("no pause prompt after the console output")
+            if actual_stdout != expected_stdout:
+                failures.append("standard output differs")
+                show("stdout", expected_stdout, result.stdout)
+
+        # A report that must stay as it was is compared byte for byte.
+        expected_report = text((case / "report").read_bytes()) if (case / "report").exists() else report_before
         actual_report = report_path.read_bytes() if report_path.exists() else None
         if actual_report != expected_report:
             failures.append("report.txt differs" if expected_report is not None else "report.txt was written")
@@ -139,10 +181,16 @@ def run_case(enroll, case):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--enroll", required=True, type=Path, help="the enroll executable")
+    parser.add_argument("--emulator", action="append", default=[], help="a word of the command that runs enroll")
+    parser.add_argument("--windows", action="store_true", help="check a Windows build's behaviour")
     parser.add_argument("cases", nargs="+", type=Path, help="case folders")
     arguments = parser.parse_args()
-    failed = sum(run_case(arguments.enroll.resolve(), case) for case in arguments.cases)
-    return 1 if failed else 0
+    enroll = arguments.enroll.resolve()
+    windows = arguments.windows or os.name == "nt"
+    results = [run_case(enroll, case, arguments.emulator, windows) for case in arguments.cases]
+    if any(result == 1 for result in results):
+        return 1
+    return SKIPPED if all(result == SKIPPED for result in results) else 0
 
 
 if __name__ == "__main__":
