@@ -1,6 +1,7 @@
 #include "catalogue/course.h"
 
 #include <cassert>
+#include <utility>
 
 void insertInOrder(Course courses[], int& numPlaced, Course course) {
   assert(numPlaced >= 0);
@@ -10,11 +11,11 @@ void insertInOrder(Course courses[], int& numPlaced, Course course) {
     courses[j + 1] = courses[j];
     --j;
   }
-  courses[j + 1] = course;
+  courses[j + 1] = std::move(course);
   ++numPlaced;
 }
 
-int findCourse(const Course courses[], int numCourses, Course searchFor) {
+int findCourse(const Course courses[], int numCourses, const Course& searchFor) {
   int i = 0;
   // The table is ordered, so the scan may stop at the first name not less than
   // the key; that is also the first of several equal names.

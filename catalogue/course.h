@@ -48,6 +48,6 @@ void insertInOrder(Course courses[], int& numPlaced, Course course);
 // there is none. Scans from the front and stops at the first record that is
 // not less than the key.
 // REQUIRES: the first numCourses records of courses are in name order.
-int findCourse(const Course courses[], int numCourses, Course searchFor);
+int findCourse(const Course courses[], int numCourses, const Course& searchFor);
 
 #endif  // ENROLL_CATALOGUE_COURSE_H_

@@ -58,13 +58,13 @@ struct OrderCase {
 
 TEST(InsertInOrderTest, YieldsAscendingByteOrder) {
   const std::vector<OrderCase> cases = {
-      {{"C", "B", "A"}, {"A", "B", "C"}},                       // every insert shifts all
+      {{"C", "B", "A"}, {"A", "B", "C"}},  // every insert shifts all
       {{"B", "D", "A", "C"}, {"A", "B", "C", "D"}},
-      {{"a", "Z"}, {"Z", "a"}},                                   // upper case first
-      {{"CS10", "CS1", "CS100"}, {"CS1", "CS10", "CS100"}},       // prefix first
-      {{"cs101", "CS101"}, {"CS101", "cs101"}},                   // case makes two courses
+      {{"a", "Z"}, {"Z", "a"}},                                      // upper case first
+      {{"CS10", "CS1", "CS100"}, {"CS1", "CS10", "CS100"}},          // prefix first
+      {{"cs101", "CS101"}, {"CS101", "cs101"}},                      // case makes two courses
       {{"\xc3\xa9t\xc3\xa9", "zoo"}, {"zoo", "\xc3\xa9t\xc3\xa9"}},  // bytes compare unsigned
-      {{"B", "", "A", ""}, {"", "", "A", "B"}},                   // empty names first
+      {{"B", "", "A", ""}, {"", "", "A", "B"}},                      // empty names first
       {{}, {}},
   };
   for (const OrderCase& c : cases) {

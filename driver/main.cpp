@@ -18,9 +18,7 @@
 namespace {
 
 // Writes "enroll: PATH: reason" as one line on standard error.
-void complain(const char* path, const char* reason) {
-  std::cerr << "enroll: " << path << ": " << reason << std::endl;
-}
+void complain(const char* path, const char* reason) { std::cerr << "enroll: " << path << ": " << reason << std::endl; }
 
 // Keeps the console window open on Windows until a key is pressed; elsewhere
 // there is no such command and nothing happens.

@@ -12,11 +12,11 @@
 // the latter case nothing was decided and nothing was written.
 enum class RunStatus {
   completed,
-  countMissing,      // the course file holds nothing but whitespace
-  countNotANumber,   // it does not begin with an integer
-  countOutOfRange,   // the integer does not fit in 32 bits
+  countMissing,     // the course file holds nothing but whitespace
+  countNotANumber,  // it does not begin with an integer
+  countOutOfRange,  // the integer does not fit in 32 bits
   countNegative,
-  countTooLarge,     // the table cannot be allocated
+  countTooLarge,  // the table cannot be allocated
 };
 
 // A short reason for a status other than completed, for an error message.

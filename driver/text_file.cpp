@@ -54,7 +54,7 @@ TextFile::int_type TextFile::underflow() {
   std::size_t count = 0;
   while (count == 0) {
     errno = 0;
-    count = std::fread(buffer_, 1, sizeof buffer_, file_);
+    count = std::fread(buffer_.data(), 1, buffer_.size(), file_);
     if (count == 0) {
       if (std::ferror(file_) != 0) {
         recordFailure();
@@ -66,7 +66,7 @@ TextFile::int_type TextFile::underflow() {
     count = foldLineEnds(count);
 #endif
   }
-  setg(buffer_, buffer_, buffer_ + count);
+  setg(buffer_.data(), buffer_.data(), buffer_.data() + count);
   return traits_type::to_int_type(buffer_[0]);
 }
 

@@ -14,6 +14,7 @@
 #ifndef ENROLL_DRIVER_TEXT_FILE_H_
 #define ENROLL_DRIVER_TEXT_FILE_H_
 
+#include <array>
 #include <cstddef>
 #include <cstdio>
 #include <streambuf>
@@ -23,6 +24,8 @@ class TextFile : public std::streambuf {
   TextFile() = default;
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
+  TextFile(TextFile&&) = delete;
+  TextFile& operator=(TextFile&&) = delete;
   ~TextFile() override;
 
   // Opens path for reading and reads its first block, so that a path that
@@ -53,7 +56,7 @@ class TextFile : public std::streambuf {
   std::FILE* file_ = nullptr;
   bool writing_ = false;
   int error_ = 0;
-  char buffer_[16384];
+  std::array<char, 16384> buffer_{};
 };
 
 #endif  // ENROLL_DRIVER_TEXT_FILE_H_

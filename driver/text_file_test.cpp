@@ -49,8 +49,8 @@ TEST(TextFileTest, CarriageReturnBeforeLineFeedIsPartOfTheLineEnd) {
       {"", ""},
       {"a\r\nb\r\n", "a\nb\n"},
       {"a\nb", "a\nb"},
-      {"a\rb\r", "a\rb\r"},   // a lone CR stays, at the end too
-      {"a\r\r\n", "a\r\n"},   // only the CR next to the LF goes
+      {"a\rb\r", "a\rb\r"},  // a lone CR stays, at the end too
+      {"a\r\r\n", "a\r\n"},  // only the CR next to the LF goes
       {"\r\n\r\n", "\n\n"},
       {std::string(block - 1, 'x') + "\r\ny", std::string(block - 1, 'x') + "\ny"},  // CR ends a block
       {std::string(block - 1, 'x') + "\ry", std::string(block - 1, 'x') + "\ry"},
