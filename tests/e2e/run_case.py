@@ -19,6 +19,9 @@ A case is a folder:
 Standard input is a pipe that is never written nor closed, so a run that
 reads it hangs and fails on the timeout.
 
+With --emulator alone (valgrind, say) the case runs through that command; a
+case that chooses argv0 or a memory limit is then skipped.
+
 With --windows the same case is checked against a Windows build run through
 --emulator (Wine): every line end expected on the console and in the report is
 CR LF; the usage line names the program by the Windows path it was started
@@ -74,11 +77,11 @@ def run_case(enroll, case, emulator, windows):
     if options.get("platform") == "posix" and (windows or os.name != "posix"):
         print("skipped: needs a POSIX system")
         return SKIPPED
-    if windows and (case / "argv0").exists():
-        print("skipped: the program name cannot be chosen under Wine")
+    if (windows or emulator) and (case / "argv0").exists():
+        print("skipped: the program name cannot be chosen through an emulator")
         return SKIPPED
     memory_limit = options.get("memory-limit")
-    if memory_limit and os.environ.get("ENROLL_E2E_NO_MEMORY_LIMIT"):
+    if memory_limit and (emulator or os.environ.get("ENROLL_E2E_NO_MEMORY_LIMIT")):
         print("skipped: memory limits are off in this build")
         return SKIPPED
 
@@ -119,6 +122,8 @@ def run_case(enroll, case, emulator, windows):
 
         if windows:
             command = dict(args=emulator + [str(enroll)] + args, stdin=subprocess.DEVNULL)
+        elif emulator:
+            command = dict(args=emulator + [str(enroll)] + args, stdin=stdin_read)
         else:
             command = dict(args=[argv0] + args, executable=str(enroll), stdin=stdin_read)
         try:
@@ -147,8 +152,10 @@ def run_case(enroll, case, emulator, windows):
         expected_stderr = read_optional(case / "stderr", b"")
         if windows:
             expected_stderr = read_optional(case / "stderr.windows", expected_stderr)
-            expected_stderr = expected_stderr.replace(
-                b"Usage: " + argv0.encode() + b" ", b"Usage: " + windows_program_name(enroll).encode() + b" ")
+        if windows or emulator:
+            # Started through another program, enroll sees the path it was given.
+            shown = windows_program_name(enroll) if windows else str(enroll)
+            expected_stderr = expected_stderr.replace(b"Usage: " + argv0.encode() + b" ", b"Usage: " + shown.encode() + b" ")
         expected_stderr = text(expected_stderr)
         if result.stderr != expected_stderr:
             failures.append("standard error differs")
