@@ -7,8 +7,9 @@ void insertInOrder(Course courses[], int& numPlaced, Course course) {
   assert(numPlaced >= 0);
   int j = numPlaced - 1;
   // One step of an insertion sort: shift every greater record up one slot.
+  // Moving a record hands its name over instead of copying the bytes.
   while (j >= 0 && course < courses[j]) {
-    courses[j + 1] = courses[j];
+    courses[j + 1] = std::move(courses[j]);
     --j;
   }
   courses[j + 1] = std::move(course);

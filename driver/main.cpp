@@ -38,6 +38,9 @@ int main(int argc, char* argv[]) {
     std::cerr << "Usage: " << program << " courseFile enrollmentFile reportFile" << std::endl;
     return -1;
   }
+  // Decisions go out through std::cout alone, each line flushed, so it
+  // needs no lockstep with C stdio; its own buffer saves a layer per write.
+  std::ios::sync_with_stdio(false);
 #ifdef SIGPIPE
   // A reader that goes away (enroll ... | head -1) must not end the run: the
   // report is still written in full.

@@ -1,17 +1,67 @@
 #include "enrollment/enrollment.h"
 
 #include <iostream>
+#include <streambuf>
 #include <string>
+
+namespace {
+
+// The whitespace of the file formats. Fixed here rather than asked of the
+// stream's locale, which would cost a facet lookup for every request.
+bool isSpace(std::streambuf::int_type c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Skips whitespace, as std::ws does: reaching the end of the input sets
+// eofbit, and a stream that is not good is left alone.
+void skipSpace(std::istream& in) {
+  if (!in.good()) {
+    in.setstate(std::ios::failbit);
+    return;
+  }
+  std::streambuf& buffer = *in.rdbuf();
+  for (std::streambuf::int_type c = buffer.sgetc();; c = buffer.snextc()) {
+    if (std::streambuf::traits_type::eq_int_type(c, std::streambuf::traits_type::eof())) {
+      in.setstate(std::ios::eofbit);
+      return;
+    }
+    if (!isSpace(c)) {
+      return;
+    }
+  }
+}
+
+// Reads a token into token, as in >> token does: whitespace first is
+// skipped; the whitespace that ends the token is not consumed; the end of the
+// input sets eofbit; reading nothing sets failbit and leaves token unchanged.
+void readToken(std::istream& in, std::string& token) {
+  skipSpace(in);
+  if (!in.good()) {
+    in.setstate(std::ios::failbit);
+    return;
+  }
+  token.clear();
+  std::streambuf& buffer = *in.rdbuf();
+  for (std::streambuf::int_type c = buffer.sgetc(); !isSpace(c); c = buffer.snextc()) {
+    if (std::streambuf::traits_type::eq_int_type(c, std::streambuf::traits_type::eof())) {
+      in.setstate(std::ios::eofbit);
+      return;
+    }
+    token += std::streambuf::traits_type::to_char_type(c);
+  }
+}
+
+}  // namespace
 
 void processEnrollments(std::istream& enrollmentIn, int numCourses, Course courses[]) {
   std::string courseName;
   std::string studentName;
   Course searchFor;
-  enrollmentIn >> courseName;
+  readToken(enrollmentIn, courseName);
   // End of file alone does not stop the loop: a last request with a course
   // name but no student name is still decided. Only a failed read does.
   while (!enrollmentIn.fail()) {
-    enrollmentIn >> std::ws;
+    skipSpace(enrollmentIn);
     // getline leaves the name alone when it cannot read at all (the course
     // name ended the file), so empty it first. The strings are reused: once
     // they have grown to the longest names a request allocates nothing.
@@ -27,6 +77,6 @@ void processEnrollments(std::istream& enrollmentIn, int numCourses, Course cours
       std::cout << studentName << " cannot be enrolled in " << courseName << std::endl;
     }
 
-    enrollmentIn >> courseName;
+    readToken(enrollmentIn, courseName);
   }
 }

@@ -1,0 +1,64 @@
+// make_workload: writes courses.txt and enrollment.txt for a benchmark run.
+//
+//   make_workload [--courses N] [--requests N] [--unknown SHARE]
+//                 [--course-name-length N] [--student-name-length N]
+//                 [--seed N] OUTPUT_DIR
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+
+#include "bench/workload.h"
+
+int main(int argc, char* argv[]) {
+  WorkloadSpec spec;
+  std::string outputDir;
+  for (int k = 1; k < argc; ++k) {
+    const std::string option = argv[k];
+    const bool hasValue = k + 1 < argc;
+    if (option == "--courses" && hasValue) {
+      spec.courses = std::atoi(argv[++k]);
+    } else if (option == "--requests" && hasValue) {
+      spec.requests = std::atoll(argv[++k]);
+    } else if (option == "--unknown" && hasValue) {
+      spec.unknownShare = std::atof(argv[++k]);
+    } else if (option == "--course-name-length" && hasValue) {
+      spec.courseNameLength = std::atoi(argv[++k]);
+    } else if (option == "--student-name-length" && hasValue) {
+      spec.studentNameLength = std::atoi(argv[++k]);
+    } else if (option == "--seed" && hasValue) {
+      spec.seed = std::strtoull(argv[++k], nullptr, 10);
+    } else if (!option.empty() && option[0] != '-' && outputDir.empty()) {
+      outputDir = option;
+    } else {
+      const bool asked = option == "--help";
+      (asked ? std::cout : std::cerr)
+          << "Usage: make_workload [--courses N] [--requests N] [--unknown SHARE] [--course-name-length N]"
+             " [--student-name-length N] [--seed N] OUTPUT_DIR\n"
+             "Defaults: 50 courses, 300000 requests, 0.1 unknown, names of 8 and 20 bytes, seed 1.\n";
+      return asked ? 0 : 2;
+    }
+  }
+  if (outputDir.empty()) {
+    std::cerr << "make_workload: no output folder\n";
+    return 2;
+  }
+  try {
+    Workload workload(spec);
+    std::ofstream courses(outputDir + "/courses.txt", std::ios::binary);
+    workload.writeCatalogue(courses);
+    std::ofstream requests(outputDir + "/enrollment.txt", std::ios::binary);
+    workload.writeRequests(requests);
+    if (!courses.flush() || !requests.flush()) {
+      std::cerr << "make_workload: " << outputDir << ": cannot write\n";
+      return 1;
+    }
+  } catch (const std::invalid_argument& error) {
+    std::cerr << "make_workload: " << error.what() << '\n';
+    return 2;
+  }
+  return 0;
+}

@@ -1,0 +1,92 @@
+// Micro-benchmarks of the course table: filling it through insertInOrder, and
+// looking names up with findCourse, at 10 to 10,000 records.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "bench/workload.h"
+#include "catalogue/course.h"
+
+namespace {
+
+Workload workloadOf(int courses, int nameLength = 8) {
+  WorkloadSpec spec;
+  spec.courses = courses;
+  spec.requests = 0;
+  spec.courseNameLength = nameLength;
+  return Workload(spec);
+}
+
+void fill(benchmark::State& state, const std::vector<std::string>& names) {
+  std::vector<Course> records;
+  for (const std::string& name : names) {
+    records.emplace_back(name);
+  }
+  for (auto _ : state) {
+    std::vector<Course> table(records.size());
+    int placed = 0;
+    for (const Course& course : records) {
+      insertInOrder(table.data(), placed, course);
+    }
+    benchmark::DoNotOptimize(table.data());
+  }
+  state.SetComplexityN(state.range(0));
+}
+
+void BM_InsertReversed(benchmark::State& state) {
+  fill(state, workloadOf(static_cast<int>(state.range(0))).reversedNames());
+}
+
+// Names too long for the string's inline buffer: shifting by copy would
+// allocate for every step.
+void BM_InsertReversedLongNames(benchmark::State& state) {
+  fill(state, workloadOf(static_cast<int>(state.range(0)), 32).reversedNames());
+}
+
+void BM_InsertRandom(benchmark::State& state) {
+  fill(state, workloadOf(static_cast<int>(state.range(0))).courseNames());
+}
+
+// A table in name order, as readCourses leaves it.
+std::vector<Course> orderedTable(const Workload& workload) {
+  std::vector<Course> table(workload.courseNames().size());
+  int placed = 0;
+  for (const std::string& name : workload.courseNames()) {
+    insertInOrder(table.data(), placed, Course(name));
+  }
+  return table;
+}
+
+void BM_FindHitNearEnd(benchmark::State& state) {
+  const std::vector<Course> table = orderedTable(workloadOf(static_cast<int>(state.range(0))));
+  const Course key(table[table.size() - 2].name);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(findCourse(table.data(), static_cast<int>(table.size()), key));
+  }
+  state.SetComplexityN(state.range(0));
+}
+
+void BM_FindMiss(benchmark::State& state) {
+  const std::vector<Course> table = orderedTable(workloadOf(static_cast<int>(state.range(0))));
+  // Just below the last name: the scan goes through all the others.
+  std::string name = table.back().name;
+  name.back() = static_cast<char>(name.back() - 1);
+  name += '~';
+  const Course key(name);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(findCourse(table.data(), static_cast<int>(table.size()), key));
+  }
+  state.SetComplexityN(state.range(0));
+}
+
+BENCHMARK(BM_InsertReversed)->RangeMultiplier(10)->Range(10, 10000)->Complexity();
+BENCHMARK(BM_InsertReversedLongNames)->RangeMultiplier(10)->Range(10, 10000)->Complexity();
+BENCHMARK(BM_InsertRandom)->RangeMultiplier(10)->Range(10, 10000)->Complexity();
+BENCHMARK(BM_FindHitNearEnd)->RangeMultiplier(10)->Range(10, 10000)->Complexity();
+BENCHMARK(BM_FindMiss)->RangeMultiplier(10)->Range(10, 10000)->Complexity();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,87 @@
+#include "bench/workload.h"
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+constexpr char kCourseAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr char kStudentAlphabet[] = "abcdefghijklmnopqrstuvwxyz";
+
+}  // namespace
+
+Workload::Workload(const WorkloadSpec& spec) : spec_(spec), random_(spec.seed) {
+  if (spec.courses < 0 || spec.requests < 0 || spec.courseNameLength < 1 || spec.studentNameLength < 1 ||
+      spec.unknownShare < 0 || spec.unknownShare > 1) {
+    throw std::invalid_argument("workload: a size is out of range");
+  }
+  double possible = 1;
+  for (int k = 0; k < spec.courseNameLength && possible < 1e18; ++k) {
+    possible *= sizeof kCourseAlphabet - 1;
+  }
+  if (possible < 2.0 * spec.courses + 512) {
+    throw std::invalid_argument("workload: course names too short for so many courses");
+  }
+  // Drawn at random, so the catalogue comes out in no particular order.
+  std::set<std::string> seen;
+  while (static_cast<int>(courseNames_.size()) < spec.courses) {
+    std::string name = randomName(spec.courseNameLength, false);
+    if (seen.insert(name).second) {
+      courseNames_.push_back(std::move(name));
+    }
+  }
+}
+
+std::vector<std::string> Workload::reversedNames() const {
+  std::vector<std::string> names = courseNames_;
+  std::sort(names.begin(), names.end(), std::greater<>());
+  return names;
+}
+
+std::string Workload::randomName(int length, bool withBlank) {
+  const char* alphabet = withBlank ? kStudentAlphabet : kCourseAlphabet;
+  const std::uint64_t size = withBlank ? sizeof kStudentAlphabet - 1 : sizeof kCourseAlphabet - 1;
+  std::string name;
+  name.reserve(static_cast<std::size_t>(length));
+  for (int k = 0; k < length; ++k) {
+    name += alphabet[below(size)];
+  }
+  if (withBlank && length >= 3) {
+    name[static_cast<std::size_t>(length / 2)] = ' ';
+  }
+  return name;
+}
+
+std::string Workload::unknownName() {
+  for (;;) {
+    std::string name = randomName(spec_.courseNameLength, false);
+    if (std::find(courseNames_.begin(), courseNames_.end(), name) == courseNames_.end()) {
+      return name;
+    }
+  }
+}
+
+void Workload::writeCatalogue(std::ostream& out) {
+  const std::int64_t share = spec_.courses > 0 ? spec_.requests / spec_.courses : 0;
+  out << spec_.courses << '\n';
+  for (const std::string& name : courseNames_) {
+    out << name << ' ' << below(static_cast<std::uint64_t>(2 * share + 1)) << '\n';
+  }
+}
+
+void Workload::writeRequests(std::ostream& out) {
+  // A few hundred unknown names, reused, so that misses land all over the table.
+  std::vector<std::string> unknown;
+  for (int k = 0; k < 256; ++k) {
+    unknown.push_back(unknownName());
+  }
+  const auto threshold = static_cast<std::uint64_t>(spec_.unknownShare * 1000000.0);
+  for (std::int64_t r = 0; r < spec_.requests; ++r) {
+    const bool miss = courseNames_.empty() || below(1000000) < threshold;
+    const std::string& course = miss ? unknown[below(unknown.size())] : courseNames_[below(courseNames_.size())];
+    out << course << ' ' << randomName(spec_.studentNameLength, true) << '\n';
+  }
+}

@@ -1,0 +1,55 @@
+// Deterministic workloads for measuring enroll: a catalogue and a request
+// file drawn from a seeded generator, identical on every platform for the
+// same spec (the generator is std::mt19937_64 and the draws are done here,
+// not by the library's distributions).
+
+#ifndef ENROLL_BENCH_WORKLOAD_H_
+#define ENROLL_BENCH_WORKLOAD_H_
+
+#include <cstdint>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+struct WorkloadSpec {
+  int courses = 50;
+  std::int64_t requests = 300000;
+  double unknownShare = 0.1;  // requests for a course that is not in the catalogue
+  int courseNameLength = 8;
+  int studentNameLength = 20;
+  std::uint64_t seed = 1;
+};
+
+class Workload {
+ public:
+  explicit Workload(const WorkloadSpec& spec);
+
+  // Distinct course names, in shuffled order.
+  const std::vector<std::string>& courseNames() const { return courseNames_; }
+
+  // The names in descending order: the order that makes every insertion
+  // shift every placed record.
+  std::vector<std::string> reversedNames() const;
+
+  // A name of the same shape that is not in the catalogue.
+  std::string unknownName();
+
+  // The course file: count, then "NAME CAPACITY" lines in shuffled order.
+  // Capacities are drawn from 0 to twice a course's fair share of requests,
+  // so that some courses fill up and others do not.
+  void writeCatalogue(std::ostream& out);
+
+  // The enrollment file: "COURSE STUDENT NAME" lines.
+  void writeRequests(std::ostream& out);
+
+ private:
+  std::uint64_t below(std::uint64_t bound) { return random_() % bound; }
+  std::string randomName(int length, bool withBlank);
+
+  WorkloadSpec spec_;
+  std::mt19937_64 random_;
+  std::vector<std::string> courseNames_;
+};
+
+#endif  // ENROLL_BENCH_WORKLOAD_H_
