@@ -14,23 +14,23 @@
 #include "bench/workload.h"
 
 int main(int argc, char* argv[]) {
-  WorkloadSpec spec;
+  WorkloadOptions options;
   std::string outputDir;
   for (int k = 1; k < argc; ++k) {
     const std::string option = argv[k];
     const bool hasValue = k + 1 < argc;
     if (option == "--courses" && hasValue) {
-      spec.courses = std::atoi(argv[++k]);
+      options.courses = std::atoi(argv[++k]);
     } else if (option == "--requests" && hasValue) {
-      spec.requests = std::atoll(argv[++k]);
+      options.requests = std::atoll(argv[++k]);
     } else if (option == "--unknown" && hasValue) {
-      spec.unknownShare = std::atof(argv[++k]);
+      options.unknownShare = std::atof(argv[++k]);
     } else if (option == "--course-name-length" && hasValue) {
-      spec.courseNameLength = std::atoi(argv[++k]);
+      options.courseNameLength = std::atoi(argv[++k]);
     } else if (option == "--student-name-length" && hasValue) {
-      spec.studentNameLength = std::atoi(argv[++k]);
+      options.studentNameLength = std::atoi(argv[++k]);
     } else if (option == "--seed" && hasValue) {
-      spec.seed = std::strtoull(argv[++k], nullptr, 10);
+      options.seed = std::strtoull(argv[++k], nullptr, 10);
     } else if (!option.empty() && option[0] != '-' && outputDir.empty()) {
       outputDir = option;
     } else {
@@ -47,7 +47,7 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   try {
-    Workload workload(spec);
+    Workload workload(options);
     std::ofstream courses(outputDir + "/courses.txt", std::ios::binary);
     workload.writeCatalogue(courses);
     std::ofstream requests(outputDir + "/enrollment.txt", std::ios::binary);

@@ -12,11 +12,11 @@
 namespace {
 
 Workload workloadOf(int courses, int nameLength = 8) {
-  WorkloadSpec spec;
-  spec.courses = courses;
-  spec.requests = 0;
-  spec.courseNameLength = nameLength;
-  return Workload(spec);
+  WorkloadOptions options;
+  options.courses = courses;
+  options.requests = 0;
+  options.courseNameLength = nameLength;
+  return Workload(options);
 }
 
 void fill(benchmark::State& state, const std::vector<std::string>& names) {

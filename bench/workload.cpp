@@ -13,22 +13,22 @@ constexpr char kStudentAlphabet[] = "abcdefghijklmnopqrstuvwxyz";
 
 }  // namespace
 
-Workload::Workload(const WorkloadSpec& spec) : spec_(spec), random_(spec.seed) {
-  if (spec.courses < 0 || spec.requests < 0 || spec.courseNameLength < 1 || spec.studentNameLength < 1 ||
-      spec.unknownShare < 0 || spec.unknownShare > 1) {
+Workload::Workload(const WorkloadOptions& options) : options_(options), random_(options.seed) {
+  if (options.courses < 0 || options.requests < 0 || options.courseNameLength < 1 || options.studentNameLength < 1 ||
+      options.unknownShare < 0 || options.unknownShare > 1) {
     throw std::invalid_argument("workload: a size is out of range");
   }
   double possible = 1;
-  for (int k = 0; k < spec.courseNameLength && possible < 1e18; ++k) {
+  for (int k = 0; k < options.courseNameLength && possible < 1e18; ++k) {
     possible *= sizeof kCourseAlphabet - 1;
   }
-  if (possible < 2.0 * spec.courses + 512) {
+  if (possible < 2.0 * options.courses + 512) {
     throw std::invalid_argument("workload: course names too short for so many courses");
   }
   // Drawn at random, so the catalogue comes out in no particular order.
   std::set<std::string> seen;
-  while (static_cast<int>(courseNames_.size()) < spec.courses) {
-    std::string name = randomName(spec.courseNameLength, false);
+  while (static_cast<int>(courseNames_.size()) < options.courses) {
+    std::string name = randomName(options.courseNameLength, false);
     if (seen.insert(name).second) {
       courseNames_.push_back(std::move(name));
     }
@@ -57,7 +57,7 @@ std::string Workload::randomName(int length, bool withBlank) {
 
 std::string Workload::unknownName() {
   for (;;) {
-    std::string name = randomName(spec_.courseNameLength, false);
+    std::string name = randomName(options_.courseNameLength, false);
     if (std::find(courseNames_.begin(), courseNames_.end(), name) == courseNames_.end()) {
       return name;
     }
@@ -65,8 +65,8 @@ std::string Workload::unknownName() {
 }
 
 void Workload::writeCatalogue(std::ostream& out) {
-  const std::int64_t share = spec_.courses > 0 ? spec_.requests / spec_.courses : 0;
-  out << spec_.courses << '\n';
+  const std::int64_t share = options_.courses > 0 ? options_.requests / options_.courses : 0;
+  out << options_.courses << '\n';
   for (const std::string& name : courseNames_) {
     out << name << ' ' << below(static_cast<std::uint64_t>(2 * share + 1)) << '\n';
   }
@@ -78,10 +78,10 @@ void Workload::writeRequests(std::ostream& out) {
   for (int k = 0; k < 256; ++k) {
     unknown.push_back(unknownName());
   }
-  const auto threshold = static_cast<std::uint64_t>(spec_.unknownShare * 1000000.0);
-  for (std::int64_t r = 0; r < spec_.requests; ++r) {
+  const auto threshold = static_cast<std::uint64_t>(options_.unknownShare * 1000000.0);
+  for (std::int64_t r = 0; r < options_.requests; ++r) {
     const bool miss = courseNames_.empty() || below(1000000) < threshold;
     const std::string& course = miss ? unknown[below(unknown.size())] : courseNames_[below(courseNames_.size())];
-    out << course << ' ' << randomName(spec_.studentNameLength, true) << '\n';
+    out << course << ' ' << randomName(options_.studentNameLength, true) << '\n';
   }
 }

@@ -1,6 +1,6 @@
 // Deterministic workloads for measuring enroll: a catalogue and a request
 // file drawn from a seeded generator, identical on every platform for the
-// same spec (the generator is std::mt19937_64 and the draws are done here,
+// same options (the generator is std::mt19937_64 and the draws are done here,
 // not by the library's distributions).
 
 #ifndef ENROLL_BENCH_WORKLOAD_H_
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-struct WorkloadSpec {
+struct WorkloadOptions {
   int courses = 50;
   std::int64_t requests = 300000;
   double unknownShare = 0.1;  // requests for a course that is not in the catalogue
@@ -23,7 +23,7 @@ struct WorkloadSpec {
 
 class Workload {
  public:
-  explicit Workload(const WorkloadSpec& spec);
+  explicit Workload(const WorkloadOptions& options);
 
   // Distinct course names, in shuffled order.
   const std::vector<std::string>& courseNames() const { return courseNames_; }
@@ -47,7 +47,7 @@ class Workload {
   std::uint64_t below(std::uint64_t bound) { return random_() % bound; }
   std::string randomName(int length, bool withBlank);
 
-  WorkloadSpec spec_;
+  WorkloadOptions options_;
   std::mt19937_64 random_;
   std::vector<std::string> courseNames_;
 };
