@@ -11,6 +11,7 @@
 #include <iostream>
 #include <istream>
 #include <ostream>
+#include <utility>
 
 #include "driver/run.h"
 #include "driver/text_file.h"
@@ -57,44 +58,34 @@ int main(int argc, char* argv[]) {
   std::istream enrollmentIn(&enrollmentFile);
   std::ostream reportOut(&reportFile);
 
-  int status = 0;
   courseFile.openForReading(coursePath);
   enrollmentFile.openForReading(enrollmentPath);
-  // Both inputs are checked before the report is opened, so that a mistyped
-  // input never costs the previous report.
-  if (courseFile.error() != 0) {
-    complain(coursePath, std::strerror(courseFile.error()));
-    status = 1;
-  } else if (enrollmentFile.error() != 0) {
-    complain(enrollmentPath, std::strerror(enrollmentFile.error()));
-    status = 1;
-  } else {
-    // A report that cannot be opened still lets the decisions be shown; its
-    // failure is named when it is closed.
+  // Both inputs are checked before the report is opened, so that an input
+  // that cannot be read never costs the previous report. A report that cannot
+  // be opened still lets the decisions be shown.
+  RunStatus run = RunStatus::completed;
+  if (courseFile.error() == 0 && enrollmentFile.error() == 0) {
     reportFile.openForWriting(reportPath);
-    const RunStatus run = runEnrollment(coursesIn, enrollmentIn, reportOut);
-    if (run != RunStatus::completed) {
-      complain(coursePath, describe(run));
-      status = 1;
-    }
+    run = runEnrollment(coursesIn, enrollmentIn, reportOut);
   }
+  courseFile.close();
+  enrollmentFile.close();
+  reportFile.close();
 
-  const bool coursesRead = courseFile.close();
-  const bool enrollmentRead = enrollmentFile.close();
-  const bool reportWritten = reportFile.close();
-  if (status == 0) {
-    // Failures in the middle of reading, after the first block.
-    if (!coursesRead) {
-      complain(coursePath, std::strerror(courseFile.error()));
-      status = 1;
-    } else if (!enrollmentRead) {
-      complain(enrollmentPath, std::strerror(enrollmentFile.error()));
+  // One line for each thing that failed; a file keeps its first failure,
+  // whether in opening, reading, writing or closing.
+  int status = 0;
+  if (run != RunStatus::completed) {
+    complain(coursePath, describe(run));
+    status = 1;
+  }
+  const std::pair<const TextFile*, const char*> files[] = {
+      {&courseFile, coursePath}, {&enrollmentFile, enrollmentPath}, {&reportFile, reportPath}};
+  for (const auto& [file, path] : files) {
+    if (file->error() != 0) {
+      complain(path, std::strerror(file->error()));
       status = 1;
     }
-  }
-  if (!reportWritten) {
-    complain(reportPath, std::strerror(reportFile.error()));
-    status = 1;
   }
 
   pauseConsole();
