@@ -54,9 +54,10 @@ void readToken(std::istream& in, std::string& token) {
 }  // namespace
 
 void processEnrollments(std::istream& enrollmentIn, int numCourses, Course courses[]) {
-  std::string courseName;
-  std::string studentName;
+  // The course token is read straight into the lookup key.
   Course searchFor;
+  std::string& courseName = searchFor.name;
+  std::string studentName;
   readToken(enrollmentIn, courseName);
   // End of file alone does not stop the loop: a last request with a course
   // name but no student name is still decided. Only a failed read does.
@@ -67,7 +68,6 @@ void processEnrollments(std::istream& enrollmentIn, int numCourses, Course cours
     // they have grown to the longest names a request allocates nothing.
     studentName.clear();
     std::getline(enrollmentIn, studentName);
-    searchFor.name = courseName;
 
     const int index = findCourse(courses, numCourses, searchFor);
     if (index >= 0 && courses[index].enrolled < courses[index].capacity) {

@@ -8,13 +8,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "catalogue/course.h"
 #include "catalogue/course_file.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 
@@ -26,12 +26,6 @@ struct Record {
   std::int32_t capacity;
 };
 
-void check(bool condition) {
-  if (!condition) {
-    std::abort();
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -39,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::istringstream coursesIn(text);
   int numCourses = 0;
-  if (!(coursesIn >> numCourses) || numCourses < 0 || numCourses > kMaxCourses) {
+  if (!readSmallCount(coursesIn, kMaxCourses, numCourses)) {
     return 0;
   }
   std::vector<Course> table(static_cast<std::size_t>(numCourses));

@@ -12,7 +12,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,18 +19,13 @@
 #include "catalogue/course.h"
 #include "catalogue/course_file.h"
 #include "enrollment/enrollment.h"
+#include "fuzz/fuzz_support.h"
 #include "report/report.h"
 #include "tests/support/capture_stdout.h"
 
 namespace {
 
 constexpr int kMaxCourses = 64;
-
-void check(bool condition) {
-  if (!condition) {
-    std::abort();
-  }
-}
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -93,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::istringstream enrollmentIn(enrollment);
 
   int numCourses = 0;
-  if (!(coursesIn >> numCourses) || numCourses < 0 || numCourses > kMaxCourses) {
+  if (!readSmallCount(coursesIn, kMaxCourses, numCourses)) {
     return 0;
   }
   std::vector<Course> courses(static_cast<std::size_t>(numCourses));

@@ -74,14 +74,15 @@ def windows_program_name(path):
 
 def run_case(enroll, case, emulator, windows):
     options = parse_options(case)
+    wrapped = windows or bool(emulator)  # enroll is started by another program
     if options.get("platform") == "posix" and (windows or os.name != "posix"):
         print("skipped: needs a POSIX system")
         return SKIPPED
-    if (windows or emulator) and (case / "argv0").exists():
+    if wrapped and (case / "argv0").exists():
         print("skipped: the program name cannot be chosen through an emulator")
         return SKIPPED
     memory_limit = options.get("memory-limit")
-    if memory_limit and (emulator or os.environ.get("ENROLL_E2E_NO_MEMORY_LIMIT")):
+    if memory_limit and (wrapped or os.environ.get("ENROLL_E2E_NO_MEMORY_LIMIT")):
         print("skipped: memory limits are off in this build")
         return SKIPPED
 
@@ -120,15 +121,14 @@ def run_case(enroll, case, emulator, windows):
                 limit = int(memory_limit)
                 resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
 
-        if windows:
-            command = dict(args=emulator + [str(enroll)] + args, stdin=subprocess.DEVNULL)
-        elif emulator:
-            command = dict(args=emulator + [str(enroll)] + args, stdin=stdin_read)
+        if wrapped:
+            command = dict(args=emulator + [str(enroll)] + args)
         else:
-            command = dict(args=[argv0] + args, executable=str(enroll), stdin=stdin_read)
+            command = dict(args=[argv0] + args, executable=str(enroll))
         try:
             result = subprocess.run(
                 **command,
+                stdin=subprocess.DEVNULL if windows else stdin_read,
                 cwd=work,
                 stdout=stdout_target,
                 stderr=subprocess.PIPE,
@@ -152,8 +152,8 @@ def run_case(enroll, case, emulator, windows):
         expected_stderr = read_optional(case / "stderr", b"")
         if windows:
             expected_stderr = read_optional(case / "stderr.windows", expected_stderr)
-        if windows or emulator:
-            # Started through another program, enroll sees the path it was given.
+        if wrapped:
+            # Started by another program, enroll sees the path it was given.
             shown = windows_program_name(enroll) if windows else str(enroll)
             expected_stderr = expected_stderr.replace(b"Usage: " + argv0.encode() + b" ", b"Usage: " + shown.encode() + b" ")
         expected_stderr = text(expected_stderr)
