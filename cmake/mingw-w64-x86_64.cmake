@@ -1,5 +1,5 @@
-# Cross build for 64-bit Windows with Debian's MinGW-w64 toolchain; the tests
-# run the .exe files under Wine.
+# Cross build for 64-bit Windows with Debian's MinGW-w64 toolchain. How the
+# tests run the .exe files (Wine) is set up with the tests.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -16,10 +16,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # libstdc++, libgcc and winpthread linked in, so that the .exe needs no DLLs.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-
-# Wine keeps its prefix in the build folder and stays quiet; nothing depends on
-# the home folder or a display.
-# Mono and Gecko are not wanted for console programs.
-set(ENROLL_WINE_ENV
-    WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= DISPLAY=)
-set(CMAKE_CROSSCOMPILING_EMULATOR env ${ENROLL_WINE_ENV} wine)

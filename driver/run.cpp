@@ -1,37 +1,14 @@
 #include "driver/run.h"
 
-#include <cstdint>
-#include <limits>
+#include <cstddef>
 #include <memory>
 #include <new>
 
 #include "catalogue/course.h"
 #include "catalogue/course_file.h"
+#include "driver/course_count.h"
 #include "enrollment/enrollment.h"
 #include "report/report.h"
-
-namespace {
-
-RunStatus readCourseCount(std::istream& coursesIn, int& numCourses) {
-  coursesIn >> std::ws;
-  if (coursesIn.eof()) {
-    return RunStatus::countMissing;
-  }
-  std::int32_t count = 0;
-  if (!(coursesIn >> count)) {
-    // On overflow the stream stores the nearest limit; otherwise 0.
-    const bool overflowed =
-        count == std::numeric_limits<std::int32_t>::max() || count == std::numeric_limits<std::int32_t>::min();
-    return overflowed ? RunStatus::countOutOfRange : RunStatus::countNotANumber;
-  }
-  if (count < 0) {
-    return RunStatus::countNegative;
-  }
-  numCourses = count;
-  return RunStatus::completed;
-}
-
-}  // namespace
 
 const char* describe(RunStatus status) {
   switch (status) {

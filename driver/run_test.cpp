@@ -26,23 +26,30 @@ RunResult run(const std::string& courses, const std::string& requests) {
 }
 
 TEST(RunEnrollmentTest, UnusableCountStopsBeforeAnyDecision) {
-  const std::vector<std::pair<std::string, RunStatus>> cases = {
-      {"", RunStatus::countMissing},
-      {" \n\t\r\n", RunStatus::countMissing},
-      {"three\nA 1\n", RunStatus::countNotANumber},
-      {"-\n", RunStatus::countNotANumber},
-      {"2147483648\n", RunStatus::countOutOfRange},
-      {"-2147483649\n", RunStatus::countOutOfRange},
-      {"99999999999999999999\n", RunStatus::countOutOfRange},
-      {"-1\nA 1\n", RunStatus::countNegative},
+  struct UnusableCount {
+    std::string courses;
+    RunStatus status;
+    std::string message;
   };
-  for (const auto& [courses, status] : cases) {
+  const std::vector<UnusableCount> cases = {
+      {"", RunStatus::countMissing, "missing course count"},
+      {" \n\t\r\n", RunStatus::countMissing, "missing course count"},
+      {"three\nA 1\n", RunStatus::countNotANumber, "course count is not a number"},
+      {"-\n", RunStatus::countNotANumber, "course count is not a number"},
+      {"2147483648\n", RunStatus::countOutOfRange, "course count is out of range"},
+      {"-2147483649\n", RunStatus::countOutOfRange, "course count is out of range"},
+      {"99999999999999999999\n", RunStatus::countOutOfRange, "course count is out of range"},
+      {"-1\nA 1\n", RunStatus::countNegative, "course count is negative"},
+  };
+  for (const auto& [courses, status, message] : cases) {
     const RunResult result = run(courses, "A Al\n");
     EXPECT_EQ(result.status, status) << courses;
     EXPECT_EQ(result.output, "") << courses;
     EXPECT_EQ(result.report, "") << courses;
-    EXPECT_STRNE(describe(status), "") << courses;
+    EXPECT_EQ(describe(result.status), message) << courses;
   }
+  EXPECT_EQ(std::string(describe(RunStatus::countTooLarge)),
+            "course count is too large: not enough memory for the table");
 }
 
 TEST(RunEnrollmentTest, RunsTheThreeStagesInOrder) {

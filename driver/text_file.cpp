@@ -1,12 +1,19 @@
 #include "driver/text_file.h"
 
+#include <algorithm>
 #include <cerrno>
+
+TextFile::TextFile(std::size_t blockSize) : blockSize_(std::clamp<std::size_t>(blockSize, 1, kBlockSize)) {}
 
 TextFile::~TextFile() { close(); }
 
 bool TextFile::openForReading(const char* path) {
   errno = 0;
-  file_ = std::fopen(path, "r");
+  return openForReading(std::fopen(path, "r"));
+}
+
+bool TextFile::openForReading(std::FILE* file) {
+  file_ = file;
   if (file_ == nullptr) {
     recordFailure();
     return false;
@@ -54,7 +61,7 @@ TextFile::int_type TextFile::underflow() {
   std::size_t count = 0;
   while (count == 0) {
     errno = 0;
-    count = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+    count = std::fread(buffer_.data(), 1, blockSize_, file_);
     if (count == 0) {
       if (std::ferror(file_) != 0) {
         recordFailure();

@@ -21,7 +21,12 @@
 
 class TextFile : public std::streambuf {
  public:
-  TextFile() = default;
+  // How many bytes one read asks the C library for.
+  static constexpr std::size_t kBlockSize = 16384;
+
+  // blockSize, at most kBlockSize, is smaller only in tests that need many
+  // block boundaries in little input.
+  explicit TextFile(std::size_t blockSize = kBlockSize);
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
   TextFile(TextFile&&) = delete;
@@ -32,6 +37,10 @@ class TextFile : public std::streambuf {
   // opens but cannot be read (a directory, say) fails here already.
   // Returns false on failure; error() tells why.
   bool openForReading(const char* path);
+
+  // The same for a stream the caller opened for reading; the TextFile takes
+  // it over and closes it.
+  bool openForReading(std::FILE* file);
 
   // Opens path for writing, creating or truncating it. Returns false on
   // failure; error() tells why.
@@ -53,10 +62,11 @@ class TextFile : public std::streambuf {
   void recordFailure();
   std::size_t foldLineEnds(std::size_t count);
 
+  std::size_t blockSize_;
   std::FILE* file_ = nullptr;
   bool writing_ = false;
   int error_ = 0;
-  std::array<char, 16384> buffer_{};
+  std::array<char, kBlockSize> buffer_{};
 };
 
 #endif  // ENROLL_DRIVER_TEXT_FILE_H_

@@ -3,40 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <fstream>
+#include <filesystem>
 #include <istream>
 #include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_folder.h"
+
 namespace {
 
-// A file in the test's working folder, removed afterwards.
-class TempFile {
- public:
-  explicit TempFile(const std::string& bytes) : path_(std::string("text_file_test_") + std::to_string(++count_)) {
-    std::ofstream(path_, std::ios::binary) << bytes;
-  }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-  ~TempFile() { std::remove(path_.c_str()); }
-  const char* path() const { return path_.c_str(); }
-  std::string bytes() const {
-    std::ifstream in(path_, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
- private:
-  static int count_;
-  std::string path_;
-};
-int TempFile::count_ = 0;
-
-std::string readThrough(const TempFile& file) {
+std::string readThrough(const std::string& path) {
   TextFile text;
-  EXPECT_TRUE(text.openForReading(file.path()));
+  EXPECT_TRUE(text.openForReading(path.c_str()));
   std::istream in(&text);
   std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   EXPECT_TRUE(text.close());
@@ -57,20 +37,21 @@ TEST(TextFileTest, CarriageReturnBeforeLineFeedIsPartOfTheLineEnd) {
       {std::string(block - 1, 'x') + "\r", std::string(block - 1, 'x') + "\r"},
       {std::string(block, 'x') + "\r\n", std::string(block, 'x') + "\n"},
   };
+  const ScratchFolder folder;
   for (const auto& [bytes, expected] : cases) {
-    const TempFile file(bytes);
-    EXPECT_EQ(readThrough(file), expected) << bytes.size() << " bytes";
+    EXPECT_EQ(readThrough(folder.write("input.txt", bytes)), expected) << bytes.size() << " bytes";
   }
 }
 
 TEST(TextFileTest, FailureToOpenKeepsTheReason) {
+  const ScratchFolder folder;
   TextFile missing;
-  EXPECT_FALSE(missing.openForReading("no such file"));
+  EXPECT_FALSE(missing.openForReading(folder.path("no such file").c_str()));
   EXPECT_EQ(missing.error(), ENOENT);
   EXPECT_FALSE(missing.close());
 
   TextFile report;
-  EXPECT_FALSE(report.openForWriting("no such folder/report.txt"));
+  EXPECT_FALSE(report.openForWriting(folder.path("no such folder/report.txt").c_str()));
   EXPECT_EQ(report.error(), ENOENT);
   std::ostream out(&report);
   out << "discarded" << std::endl;
@@ -78,27 +59,31 @@ TEST(TextFileTest, FailureToOpenKeepsTheReason) {
 }
 
 TEST(TextFileTest, DirectoryCannotBeRead) {
-  TextFile folder;
-  EXPECT_FALSE(folder.openForReading("."));
-  EXPECT_NE(folder.error(), 0);
+  const ScratchFolder folder;
+  TextFile text;
+  EXPECT_FALSE(text.openForReading(folder.path("").c_str()));
+  EXPECT_NE(text.error(), 0);
 }
 
 TEST(TextFileTest, WritesWhatIsInserted) {
-  const TempFile file("old content that is longer");
+  const ScratchFolder folder;
+  const std::string path = folder.write("report.txt", "old content that is longer");
   TextFile text;
-  ASSERT_TRUE(text.openForWriting(file.path()));
+  ASSERT_TRUE(text.openForWriting(path.c_str()));
   std::ostream out(&text);
   out << "\"A\"," << 3 << std::endl << 'x';
   EXPECT_TRUE(text.close());
 #ifdef _WIN32
-  EXPECT_EQ(file.bytes(), "\"A\",3\r\nx");
+  EXPECT_EQ(folder.read("report.txt"), "\"A\",3\r\nx");
 #else
-  EXPECT_EQ(file.bytes(), "\"A\",3\nx");
+  EXPECT_EQ(folder.read("report.txt"), "\"A\",3\nx");
 #endif
 }
 
-#ifndef _WIN32
 TEST(TextFileTest, FullDeviceFailsAtTheFlush) {
+  if (!std::filesystem::exists("/dev/full")) {
+    GTEST_SKIP() << "this system has no /dev/full";
+  }
   TextFile full;
   ASSERT_TRUE(full.openForWriting("/dev/full"));
   std::ostream out(&full);
@@ -107,6 +92,5 @@ TEST(TextFileTest, FullDeviceFailsAtTheFlush) {
   EXPECT_FALSE(full.close());
   EXPECT_EQ(full.error(), ENOSPC);
 }
-#endif
 
 }  // namespace

@@ -2,16 +2,17 @@
 // course file, the rest an enrollment file. They go through readCourses,
 // processEnrollments and writeReport, with standard output captured.
 //
-// Checks: one decision line per request, each the student's name, then
-// " has enrolled in " or " cannot be enrolled in ", then the course token; no
-// course takes more than max(capacity, 0) students; the accepted lines add up
-// to the report's counts; the report has one "name",count line per slot.
-//
-// The requests are found a second time by scanning the bytes directly, so
-// that the stream reading is checked against the file's plain meaning.
+// Every decision line and every report line must be what an independent
+// model gives: the records and requests as the plain byte model reads them, a
+// map from each name to the first course of that name, a count per course
+// that grows while it is below the capacity, and the courses sorted stably by
+// name for the report.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "catalogue/course_file.h"
 #include "enrollment/enrollment.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/text_model.h"
 #include "report/report.h"
 #include "tests/support/capture_stdout.h"
 
@@ -27,51 +29,35 @@ namespace {
 
 constexpr int kMaxCourses = 64;
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
-struct Request {
-  std::string course;
-  std::string student;
+struct Expected {
+  std::string output;
+  std::string report;
 };
 
-// Requests as the format defines them: a token, whitespace, the rest of the line.
-std::vector<Request> requestsIn(const std::string& text) {
-  std::vector<Request> requests;
-  std::size_t at = 0;
-  const auto skipSpace = [&] {
-    while (at < text.size() && isSpace(text[at])) {
-      ++at;
-    }
-  };
-  for (;;) {
-    skipSpace();
-    if (at == text.size()) {
-      return requests;
-    }
-    Request request;
-    while (at < text.size() && !isSpace(text[at])) {
-      request.course += text[at++];
-    }
-    skipSpace();
-    while (at < text.size() && text[at] != '\n') {
-      request.student += text[at++];
-    }
-    if (at < text.size()) {
-      ++at;  // the line feed
-    }
-    requests.push_back(request);
+Expected decide(const std::vector<model::Record>& records, const std::vector<model::Request>& requests) {
+  std::map<std::string, std::size_t> firstNamed;
+  for (std::size_t k = 0; k < records.size(); ++k) {
+    firstNamed.emplace(records[k].name, k);  // keeps the first of equal names
   }
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
+  std::vector<long> enrolled(records.size(), 0);
+  Expected expected;
+  for (const model::Request& request : requests) {
+    const auto found = firstNamed.find(request.course);
+    const bool accepted = found != firstNamed.end() && enrolled[found->second] < records[found->second].capacity;
+    if (accepted) {
+      ++enrolled[found->second];
+    }
+    expected.output += request.student + (accepted ? " has enrolled in " : " cannot be enrolled in ") + request.course;
+    expected.output += '\n';
   }
-  check(start == text.size());  // every line is ended
-  return lines;
+  std::vector<std::size_t> order(records.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return records[a].name < records[b].name; });
+  for (const std::size_t k : order) {
+    expected.report += "\"" + records[k].name + "\"," + std::to_string(enrolled[k]) + "\n";
+  }
+  return expected;
 }
 
 }  // namespace
@@ -82,14 +68,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (split == std::string::npos) {
     return 0;
   }
-  std::istringstream coursesIn(bytes.substr(0, split));
+  const std::string courseText = bytes.substr(0, split);
   const std::string enrollment = bytes.substr(split + 1);
-  std::istringstream enrollmentIn(enrollment);
 
+  model::Input courseFile(courseText);
   int numCourses = 0;
-  if (!readSmallCount(coursesIn, kMaxCourses, numCourses)) {
+  if (!readSmallCount(courseFile, kMaxCourses, numCourses)) {
     return 0;
   }
+  std::istringstream coursesIn(courseText.substr(courseFile.position()));
+  std::istringstream enrollmentIn(enrollment);
   std::vector<Course> courses(static_cast<std::size_t>(numCourses));
   readCourses(coursesIn, numCourses, courses.data());
 
@@ -102,29 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ostringstream reportOut;
   writeReport(reportOut, numCourses, courses.data());
 
-  const std::vector<Request> requests = requestsIn(enrollment);
-  const std::vector<std::string> decisions = linesOf(output);
-  check(decisions.size() == requests.size());
-  long accepted = 0;
-  for (std::size_t k = 0; k < requests.size(); ++k) {
-    const std::string yes = requests[k].student + " has enrolled in " + requests[k].course;
-    const std::string no = requests[k].student + " cannot be enrolled in " + requests[k].course;
-    check(decisions[k] == yes || decisions[k] == no);
-    accepted += decisions[k] == yes ? 1 : 0;
-  }
-
-  long counted = 0;
-  for (const Course& course : courses) {
-    check(course.enrolled >= 0);
-    check(course.enrolled <= (course.capacity > 0 ? course.capacity : 0));
-    counted += course.enrolled;
-  }
-  check(accepted == counted);
-
-  const std::vector<std::string> report = linesOf(reportOut.str());
-  check(report.size() == courses.size());
-  for (std::size_t k = 0; k < report.size(); ++k) {
-    check(report[k] == "\"" + courses[k].name + "\"," + std::to_string(courses[k].enrolled));
-  }
+  const Expected expected = decide(model::records(courseFile, numCourses), model::requests(enrollment));
+  check(output == expected.output);
+  check(reportOut.str() == expected.report);
   return 0;
 }

@@ -14,13 +14,25 @@ A case is a folder:
   options    key=value lines:
                stdout=closed|broken-pipe|full   standard output is unusable
                memory-limit=BYTES               address-space limit for the run
-               platform=posix                   the case needs a POSIX system
+               platform=posix|windows           the case needs such a system
+               needs=PATH                       the case needs PATH (a device) to exist
+               append=FILE:COUNT:CHAR           COUNT copies of CHAR added to FILE,
+                                                for inputs too large to keep here
+               mkdir=FOLDER                     an empty folder in the working folder
+               hardlink=NEW:OLD, symlink=NEW:OLD
+                                                a link made before the run
+             A key may be given more than once.
+
+Every file of the working folder must be unchanged afterwards but report.txt,
+which is compared with the case's report, and no file may appear.
 
 Standard input is a pipe that is never written nor closed, so a run that
 reads it hangs and fails on the timeout.
 
-With --emulator alone (valgrind, say) the case runs through that command; a
-case that chooses argv0 or a memory limit is then skipped.
+With --emulator alone the case runs through that command; a case that
+chooses argv0 or a memory limit is then skipped. --memcheck=VALGRIND runs it
+under memcheck the same way, with memcheck's log in a file of its own (so that
+descriptors 0 to 2 stay as the case sets them), printed when it finds an error.
 
 With --windows the same case is checked against a Windows build run through
 --emulator (Wine): every line end expected on the console and in the report is
@@ -47,15 +59,63 @@ def read_optional(path, default):
     return path.read_bytes() if path.exists() else default
 
 
+class Options(dict):
+    """key -> the list of its values, in file order."""
+
+    def get(self, key, default=None):
+        values = dict.get(self, key)
+        return values[-1] if values else default
+
+    def all(self, key):
+        return dict.get(self, key, [])
+
+
 def parse_options(case):
-    options = {}
+    options = Options()
     path = case / "options"
     if path.exists():
         for line in path.read_text().splitlines():
             if line.strip():
                 key, _, value = line.partition("=")
-                options[key.strip()] = value.strip()
+                options.setdefault(key.strip(), []).append(value.strip())
     return options
+
+
+MEMCHECK_OPTIONS = ["--quiet", "--error-exitcode=99", "--leak-check=full",
+                    "--errors-for-leak-kinds=definite,indirect", "--show-leak-kinds=definite,indirect"]
+
+
+def prepare_folder(work, case, options):
+    """Fills the working folder as the case says."""
+    if (case / "in").is_dir():
+        shutil.copytree(case / "in", work, dirs_exist_ok=True)
+    for spec in options.all("append"):
+        name, count, char = spec.split(":")
+        with open(work / name, "ab") as out:
+            remaining = int(count)
+            chunk = char.encode() * (1 << 20)
+            while remaining > 0:
+                out.write(chunk[:remaining])
+                remaining -= len(chunk)
+    for name in options.all("mkdir"):
+        (work / name).mkdir()
+    for spec in options.all("hardlink"):
+        new, old = spec.split(":")
+        os.link(work / old, work / new)
+    for spec in options.all("symlink"):
+        new, old = spec.split(":")
+        os.symlink(old, work / new)
+
+
+def snapshot(work):
+    """The bytes of every file under work (links by their target), by relative path."""
+    files = {}
+    for path in sorted(work.rglob("*")):
+        if path.is_symlink():
+            files[str(path.relative_to(work))] = ("link", os.readlink(path))
+        elif path.is_file():
+            files[str(path.relative_to(work))] = path.read_bytes()
+    return files
 
 
 def show(name, expected, actual):
@@ -72,11 +132,21 @@ def windows_program_name(path):
     return "Z:" + str(path).replace("/", "\\")
 
 
-def run_case(enroll, case, emulator, windows):
+def run_case(enroll, case, emulator, memcheck, windows):
     options = parse_options(case)
-    wrapped = windows or bool(emulator)  # enroll is started by another program
+    wrapped = windows or bool(emulator) or bool(memcheck)  # enroll is started by another program
     if options.get("platform") == "posix" and (windows or os.name != "posix"):
         print("skipped: needs a POSIX system")
+        return SKIPPED
+    if options.get("platform") == "windows" and not windows:
+        print("skipped: needs Windows")
+        return SKIPPED
+    for needed in options.all("needs"):
+        if not os.path.exists(needed):
+            print(f"skipped: this system has no {needed}")
+            return SKIPPED
+    if (options.all("hardlink") or options.all("symlink")) and (windows or os.name != "posix"):
+        print("skipped: links are made with POSIX calls")
         return SKIPPED
     if wrapped and (case / "argv0").exists():
         print("skipped: the program name cannot be chosen through an emulator")
@@ -93,10 +163,11 @@ def run_case(enroll, case, emulator, windows):
         args = ["courses.txt", "enrollment.txt", "report.txt"]
     argv0 = read_optional(case / "argv0", b"enroll").decode().rstrip("\n")
 
-    with tempfile.TemporaryDirectory(prefix="enroll-e2e-") as work:
+    with tempfile.TemporaryDirectory(prefix="enroll-e2e-") as work, \
+            tempfile.TemporaryDirectory(prefix="enroll-memcheck-") as logs:
         work = Path(work)
-        if (case / "in").is_dir():
-            shutil.copytree(case / "in", work, dirs_exist_ok=True)
+        prepare_folder(work, case, options)
+        before = snapshot(work)
         report_path = work / "report.txt"
         report_before = report_path.read_bytes() if report_path.exists() else None
 
@@ -121,7 +192,14 @@ def run_case(enroll, case, emulator, windows):
                 limit = int(memory_limit)
                 resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
 
-        if wrapped:
+        pass_fds = ()
+        log_path = Path(logs) / "memcheck.log"
+        if memcheck:
+            log_fd = os.open(log_path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+            closers.append(lambda: os.close(log_fd))
+            pass_fds = (log_fd,)
+            command = dict(args=[memcheck] + MEMCHECK_OPTIONS + [f"--log-fd={log_fd}", str(enroll)] + args)
+        elif wrapped:
             command = dict(args=emulator + [str(enroll)] + args)
         else:
             command = dict(args=[argv0] + args, executable=str(enroll))
@@ -134,6 +212,7 @@ def run_case(enroll, case, emulator, windows):
                 stderr=subprocess.PIPE,
                 timeout=TIMEOUT_SECONDS,
                 preexec_fn=prepare_child if os.name == "posix" else None,
+                pass_fds=pass_fds,
             )
         finally:
             os.close(stdin_read)
@@ -145,6 +224,10 @@ def run_case(enroll, case, emulator, windows):
             return data.replace(b"\n", b"\r\n") if windows and data is not None else data
 
         failures = []
+        if memcheck and result.returncode == 99:
+            failures.append("memcheck found errors")
+            log = log_path.read_text(errors="replace")
+            print(log if log.strip() else "(memcheck wrote no log)")
         expected_status = int(read_optional(case / "status", b"0").decode().strip())
         if result.returncode % 256 != expected_status % 256 or result.returncode < 0:
             failures.append(f"exit status {result.returncode}, expected {expected_status}")
@@ -180,6 +263,18 @@ def run_case(enroll, case, emulator, windows):
             failures.append("report.txt differs" if expected_report is not None else "report.txt was written")
             show("report.txt", expected_report, actual_report)
 
+        # Every other file is as it was, byte for byte, and nothing was added.
+        after = snapshot(work)
+        for name in sorted(set(before) | set(after)):
+            if name == "report.txt":
+                continue
+            if name not in after:
+                failures.append(f"{name} was removed")
+            elif name not in before:
+                failures.append(f"{name} was created")
+            elif after[name] != before[name]:
+                failures.append(f"{name} was changed")
+
     for failure in failures:
         print(f"FAIL {case.name}: {failure}")
     return 1 if failures else 0
@@ -189,12 +284,13 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--enroll", required=True, type=Path, help="the enroll executable")
     parser.add_argument("--emulator", action="append", default=[], help="a word of the command that runs enroll")
+    parser.add_argument("--memcheck", help="run the case under this valgrind's memcheck")
     parser.add_argument("--windows", action="store_true", help="check a Windows build's behaviour")
     parser.add_argument("cases", nargs="+", type=Path, help="case folders")
     arguments = parser.parse_args()
     enroll = arguments.enroll.resolve()
     windows = arguments.windows or os.name == "nt"
-    results = [run_case(enroll, case, arguments.emulator, windows) for case in arguments.cases]
+    results = [run_case(enroll, case, arguments.emulator, arguments.memcheck, windows) for case in arguments.cases]
     if any(result == 1 for result in results):
         return 1
     return SKIPPED if all(result == SKIPPED for result in results) else 0

@@ -2,10 +2,12 @@
 """Installs a build into a fresh prefix and checks what lands there.
 
 The prefix must hold bin/enroll, which runs, and share/man/man1/enroll.1,
-which man renders without a warning.
+which man renders without a warning. Without man the page is only checked to
+be there, and the test says that it skipped the rest.
 """
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -30,6 +32,8 @@ def main():
         page = prefix / "share" / "man" / "man1" / "enroll.1"
         if not page.is_file():
             failures.append(f"{page} is missing")
+        elif shutil.which("man") is None:
+            print("skipped the man check: man is not installed")
         else:
             env = dict(os.environ, MANWIDTH="80", MAN_KEEP_FORMATTING="")
             rendered = subprocess.run(["man", "--warnings", "-l", str(page)], capture_output=True, env=env)

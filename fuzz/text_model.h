@@ -1,0 +1,181 @@
+// A plain model of the tool's text input, for the fuzz targets to check the
+// real reading against. It works on bytes with indexes and no streams, so it
+// shares nothing with the code under test:
+//   - a file's bytes as the tool sees them: a CR directly before a LF is part
+//     of the line end;
+//   - tokens and integers as formatted extraction reads them, including the
+//     rule that once the end of the input was reached or an extraction failed,
+//     every later extraction fails;
+//   - the course count, the catalogue and the requests of the two file formats.
+
+#ifndef ENROLL_FUZZ_TEXT_MODEL_H_
+#define ENROLL_FUZZ_TEXT_MODEL_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace model {
+
+inline bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// The bytes of a file as reading it yields them.
+inline std::string fileText(const std::string& bytes) {
+  std::string text;
+  for (std::size_t k = 0; k < bytes.size(); ++k) {
+    if (bytes[k] == '\r' && k + 1 < bytes.size() && bytes[k + 1] == '\n') {
+      continue;
+    }
+    text += bytes[k];
+  }
+  return text;
+}
+
+// Formatted extraction over a text.
+class Input {
+ public:
+  explicit Input(std::string text) : text_(std::move(text)) {}
+
+  // A token; false (and token unchanged) when none can be read.
+  bool token(std::string& token) {
+    if (!startExtraction()) {
+      return false;
+    }
+    token.clear();
+    while (at_ < text_.size() && !isSpace(text_[at_])) {
+      token += text_[at_++];
+    }
+    ended_ = at_ == text_.size();
+    return true;
+  }
+
+  enum class Number { ok, none, outOfRange };
+
+  // A signed 32-bit integer. On failure value is 0 when no digit was found
+  // and the nearest limit when the number does not fit.
+  Number integer(std::int32_t& value) {
+    if (!startExtraction()) {
+      return Number::none;
+    }
+    bool negative = false;
+    if (text_[at_] == '+' || text_[at_] == '-') {
+      negative = text_[at_] == '-';
+      ++at_;
+    }
+    bool digits = false;
+    bool tooLarge = false;
+    std::int64_t magnitude = 0;
+    while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9') {
+      digits = true;
+      magnitude = magnitude * 10 + (text_[at_++] - '0');
+      if (magnitude > (std::int64_t{1} << 31)) {
+        tooLarge = true;
+        magnitude = std::int64_t{1} << 31;
+      }
+    }
+    ended_ = at_ == text_.size();
+    const std::int64_t signedValue = negative ? -magnitude : magnitude;
+    if (!digits) {
+      failed_ = true;
+      value = 0;
+      return Number::none;
+    }
+    if (tooLarge || signedValue > INT32_MAX || signedValue < INT32_MIN) {
+      failed_ = true;
+      value = negative ? INT32_MIN : INT32_MAX;
+      return Number::outOfRange;
+    }
+    value = static_cast<std::int32_t>(signedValue);
+    return Number::ok;
+  }
+
+  // Skips whitespace; false when only whitespace was left.
+  bool skipSpace() {
+    while (at_ < text_.size() && isSpace(text_[at_])) {
+      ++at_;
+    }
+    return at_ < text_.size();
+  }
+
+  std::size_t position() const { return at_; }
+  const std::string& text() const { return text_; }
+
+ private:
+  // The common start of an extraction: a failed or ended input fails again;
+  // otherwise whitespace is skipped and running out of input fails.
+  bool startExtraction() {
+    if (failed_ || ended_) {
+      failed_ = true;
+      return false;
+    }
+    if (!skipSpace()) {
+      failed_ = ended_ = true;
+      return false;
+    }
+    return true;
+  }
+
+  std::string text_;
+  std::size_t at_ = 0;
+  bool failed_ = false;
+  bool ended_ = false;
+};
+
+struct Record {
+  std::string name;
+  std::int32_t capacity = 0;
+};
+
+// The numCourses records that follow the count, in file order: a name that
+// cannot be read is empty, a capacity that cannot be read is 0.
+inline std::vector<Record> records(Input& in, int numCourses) {
+  std::vector<Record> read(static_cast<std::size_t>(numCourses));
+  for (Record& record : read) {
+    in.token(record.name);
+    std::int32_t capacity = 0;
+    if (in.integer(capacity) == Input::Number::ok) {
+      record.capacity = capacity;
+    }
+  }
+  return read;
+}
+
+struct Request {
+  std::string course;
+  std::string student;
+};
+
+// Requests: a token, whitespace including line ends, the rest of the line.
+inline std::vector<Request> requests(const std::string& text) {
+  std::vector<Request> found;
+  std::size_t at = 0;
+  const auto skipSpace = [&] {
+    while (at < text.size() && isSpace(text[at])) {
+      ++at;
+    }
+  };
+  for (;;) {
+    skipSpace();
+    if (at == text.size()) {
+      return found;
+    }
+    Request request;
+    while (at < text.size() && !isSpace(text[at])) {
+      request.course += text[at++];
+    }
+    skipSpace();
+    while (at < text.size() && text[at] != '\n') {
+      request.student += text[at++];
+    }
+    if (at < text.size()) {
+      ++at;  // the line feed
+    }
+    found.push_back(request);
+  }
+}
+
+}  // namespace model
+
+#endif  // ENROLL_FUZZ_TEXT_MODEL_H_
