@@ -1,6 +1,7 @@
 #include "catalogue/course_file.h"
 
 #include <cstdint>
+#include <utility>
 
 void readCourses(std::istream& coursesIn, int numCourses, Course courses[]) {
   int i = 0;
@@ -13,6 +14,8 @@ void readCourses(std::istream& coursesIn, int numCourses, Course courses[]) {
     if (coursesIn >> capacity) {
       course.capacity = capacity;
     }
-    insertInOrder(courses, i, course);
+    // Moved, not copied: a name that only just fitted in memory must not
+    // need a second copy for the table.
+    insertInOrder(courses, i, std::move(course));
   }
 }

@@ -16,7 +16,9 @@
 // There is no check for the end of the file or a malformed value: once an
 // extraction fails, every record after it is an empty-named record with
 // capacity 0. A capacity that is not an integer, or is outside 32 bits, leaves
-// that record's capacity at 0. Anything after the last record is not read.
+// that record's capacity at 0. Anything after the last record is not read. A
+// name too large for memory sets badbit on coursesIn, as the stream's own
+// extraction does; the records after it are empty-named, as after any failure.
 // REQUIRES: courses holds numCourses default records; numCourses >= 0.
 void readCourses(std::istream& coursesIn, int numCourses, Course courses[]);
 

@@ -6,20 +6,30 @@
 // cannot be used, -1 for a wrong number of arguments.
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <istream>
 #include <ostream>
-#include <utility>
+#include <string>
 
 #include "driver/run.h"
+#include "driver/same_file.h"
 #include "driver/text_file.h"
 
 namespace {
 
-// Writes "enroll: PATH: reason" as one line on standard error.
-void complain(const char* path, const char* reason) { std::cerr << "enroll: " << path << ": " << reason << std::endl; }
+// Writes one line on standard error in a single write, so that runs sharing
+// a terminal or a log never interleave inside it.
+void writeErrorLine(const std::string& line) {
+  const std::string whole = line + "\n";
+  std::fwrite(whole.data(), 1, whole.size(), stderr);
+  std::fflush(stderr);
+}
+
+// Writes "enroll: PATH: reason" on standard error.
+void complain(const char* path, const char* reason) { writeErrorLine(std::string("enroll: ") + path + ": " + reason); }
 
 // Keeps the console window open on Windows until a key is pressed; elsewhere
 // there is no such command and nothing happens.
@@ -29,6 +39,30 @@ void pauseConsole() {
 #endif
 }
 
+// Why the report must not be written to reportPath, or nullptr: it is one of
+// the inputs, which writing it would destroy.
+const char* reportRefusal(const char* reportPath, const char* coursePath, const char* enrollmentPath) {
+  if (isSameRegularFile(reportPath, coursePath)) {
+    return "is the course file";
+  }
+  if (isSameRegularFile(reportPath, enrollmentPath)) {
+    return "is the enrollment file";
+  }
+  return nullptr;
+}
+
+// The reason to give for an input file: its own failure (opening or
+// reading), else what the run found wrong with it, else nullptr.
+const char* inputFailure(const TextFile& file, RunStatus run, bool isEnrollmentFile) {
+  if (file.error() != 0) {
+    return std::strerror(file.error());
+  }
+  if (run != RunStatus::completed && concernsEnrollmentFile(run) == isEnrollmentFile) {
+    return describe(run);
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -36,7 +70,7 @@ int main(int argc, char* argv[]) {
     // An empty argument vector still gets a usable line; on Linux it arrives
     // as a single empty program name.
     const char* program = argc > 0 && argv[0] != nullptr && argv[0][0] != '\0' ? argv[0] : "enroll";
-    std::cerr << "Usage: " << program << " courseFile enrollmentFile reportFile" << std::endl;
+    writeErrorLine(std::string("Usage: ") + program + " courseFile enrollmentFile reportFile");
     return -1;
   }
   // Decisions go out through std::cout alone, each line flushed, so it
@@ -60,30 +94,36 @@ int main(int argc, char* argv[]) {
 
   courseFile.openForReading(coursePath);
   enrollmentFile.openForReading(enrollmentPath);
-  // Both inputs are checked before the report is opened, so that an input
-  // that cannot be read never costs the previous report. A report that cannot
-  // be opened still lets the decisions be shown.
+  // Nothing is decided unless both inputs can be read and the report is not
+  // one of them. The report file is created (or replaced) only once the run
+  // has decided every request, so that a run that fails before leaves it as
+  // it was; one that cannot be created still lets the decisions be shown.
   RunStatus run = RunStatus::completed;
+  const char* refusal = nullptr;
   if (courseFile.error() == 0 && enrollmentFile.error() == 0) {
-    reportFile.openForWriting(reportPath);
-    run = runEnrollment(coursesIn, enrollmentIn, reportOut);
+    refusal = reportRefusal(reportPath, coursePath, enrollmentPath);
+    if (refusal == nullptr) {
+      reportFile.openForWritingLater(reportPath);
+      run = runEnrollment(coursesIn, enrollmentIn, reportOut);
+    }
   }
   courseFile.close();
   enrollmentFile.close();
   reportFile.close();
 
-  // One line for each thing that failed; a file keeps its first failure,
+  // One line for each file that failed; a file keeps its first failure,
   // whether in opening, reading, writing or closing.
+  const char* const reasons[][2] = {
+      {coursePath, inputFailure(courseFile, run, false)},
+      {enrollmentPath, inputFailure(enrollmentFile, run, true)},
+      {reportPath, refusal != nullptr        ? refusal
+                   : reportFile.error() != 0 ? std::strerror(reportFile.error())
+                                             : nullptr},
+  };
   int status = 0;
-  if (run != RunStatus::completed) {
-    complain(coursePath, describe(run));
-    status = 1;
-  }
-  const std::pair<const TextFile*, const char*> files[] = {
-      {&courseFile, coursePath}, {&enrollmentFile, enrollmentPath}, {&reportFile, reportPath}};
-  for (const auto& [file, path] : files) {
-    if (file->error() != 0) {
-      complain(path, std::strerror(file->error()));
+  for (const auto& [path, reason] : reasons) {
+    if (reason != nullptr) {
+      complain(path, reason);
       status = 1;
     }
   }

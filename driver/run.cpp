@@ -24,9 +24,33 @@ const char* describe(RunStatus status) {
       return "course count is negative";
     case RunStatus::countTooLarge:
       return "course count is too large: not enough memory for the table";
+    case RunStatus::courseFileReadError:
+    case RunStatus::enrollmentFileReadError:
+      return "read error";
+    case RunStatus::courseNameTooLarge:
+    case RunStatus::enrollmentNameTooLarge:
+      return "not enough memory for a name";
   }
   return "unknown failure";
 }
+
+bool concernsEnrollmentFile(RunStatus status) {
+  return status == RunStatus::enrollmentFileReadError || status == RunStatus::enrollmentNameTooLarge;
+}
+
+namespace {
+
+// Why an input stopped being usable, if it did: its buffer reports a read
+// error through pubsync(), or an extraction set badbit because a name did not
+// fit in memory.
+RunStatus inputStatus(std::istream& in, RunStatus readError, RunStatus nameTooLarge) {
+  if (in.rdbuf()->pubsync() == -1) {
+    return readError;
+  }
+  return in.bad() ? nameTooLarge : RunStatus::completed;
+}
+
+}  // namespace
 
 RunStatus runEnrollment(std::istream& coursesIn, std::istream& enrollmentIn, std::ostream& reportOut) {
   int numCourses = 0;
@@ -41,7 +65,17 @@ RunStatus runEnrollment(std::istream& coursesIn, std::istream& enrollmentIn, std
     return RunStatus::countTooLarge;
   }
   readCourses(coursesIn, numCourses, courses.get());
+  RunStatus input = inputStatus(coursesIn, RunStatus::courseFileReadError, RunStatus::courseNameTooLarge);
+  if (input != RunStatus::completed) {
+    return input;
+  }
   processEnrollments(enrollmentIn, numCourses, courses.get());
+  input = inputStatus(enrollmentIn, RunStatus::enrollmentFileReadError, RunStatus::enrollmentNameTooLarge);
+  if (input != RunStatus::completed) {
+    return input;
+  }
+  // Only now is the report created (or replaced), even when it stays empty.
+  reportOut.flush();
   writeReport(reportOut, numCourses, courses.get());
   return RunStatus::completed;
 }

@@ -8,23 +8,37 @@
 #include <istream>
 #include <ostream>
 
-// How a run ended: completed, or why the course count could not be used. In
-// the latter case nothing was decided and nothing was written.
+// How a run ended: completed, or why it stopped. A run that stopped wrote
+// nothing to the report; one that stopped on the course file decided nothing,
+// and one that stopped on the enrollment file decided only requests read
+// whole before the failure.
 enum class RunStatus {
   completed,
   countMissing,     // the course file holds nothing but whitespace
   countNotANumber,  // it does not begin with an integer
   countOutOfRange,  // the integer does not fit in 32 bits
   countNegative,
-  countTooLarge,  // the table cannot be allocated
+  countTooLarge,            // the table cannot be allocated
+  courseFileReadError,      // the course file's buffer reports a read error
+  courseNameTooLarge,       // a name in the course file does not fit in memory
+  enrollmentFileReadError,  // the same for the enrollment file
+  enrollmentNameTooLarge,
 };
+
+// Whether status is a failure of the enrollment file rather than of the
+// course file.
+bool concernsEnrollmentFile(RunStatus status);
 
 // A short reason for a status other than completed, for an error message.
 const char* describe(RunStatus status);
 
 // Reads the course count from coursesIn, creates a table of exactly that many
 // default records, and runs readCourses, processEnrollments and writeReport
-// over it. The table is released on return.
+// over it. reportOut is flushed, then written, only once the catalogue was
+// read and every request decided, so that a report stream that creates its
+// file at the first flush (TextFile::openForWritingLater) leaves an existing
+// report as it was when the run stops earlier. The table is released on
+// return.
 RunStatus runEnrollment(std::istream& coursesIn, std::istream& enrollmentIn, std::ostream& reportOut);
 
 #endif  // ENROLL_DRIVER_RUN_H_

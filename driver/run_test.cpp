@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "driver/text_file.h"
 #include "tests/support/capture_stdout.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -72,6 +79,85 @@ TEST(RunEnrollmentTest, CountFollowedByLettersIsUsed) {
   const RunResult result = run("1A 3\n", "A Al\n");
   EXPECT_EQ(result.status, RunStatus::completed);
   EXPECT_EQ(result.report, "\"A\",1\n");
+}
+
+#ifdef __GLIBC__
+// A stream of the C library's over bytes that fails with EIO once the first
+// failAfter of them have been read, as a disk might partway through a file.
+struct FailingSource {
+  std::string bytes;
+  std::size_t failAfter;
+  std::size_t at = 0;
+};
+
+std::FILE* openFailing(FailingSource& source) {
+  cookie_io_functions_t functions{};
+  functions.read = [](void* cookie, char* buffer, std::size_t size) -> ssize_t {
+    auto& from = *static_cast<FailingSource*>(cookie);
+    if (from.at >= from.failAfter) {
+      errno = EIO;
+      return -1;
+    }
+    const std::size_t count = std::min(size, std::min(from.bytes.size(), from.failAfter) - from.at);
+    from.bytes.copy(buffer, count, from.at);
+    from.at += count;
+    return static_cast<ssize_t>(count);
+  };
+  return fopencookie(&source, "r", functions);
+}
+#endif
+
+TEST(RunEnrollmentTest, ReadErrorStopsTheRunBeforeAnythingCutOff) {
+#ifndef __GLIBC__
+  GTEST_SKIP() << "fault injection needs fopencookie (glibc)";
+#else
+  struct ReadErrorCase {
+    const char* what;
+    std::string courses;
+    std::string requests;
+    bool inCourseFile;
+    std::size_t failAfter;
+    std::string output;  // what was decided before the failure
+    RunStatus status;
+  };
+  const std::vector<ReadErrorCase> cases = {
+      {"inside a course record", "2\nA 5\nB 5\n", "A Al\n", true, 6, "", RunStatus::courseFileReadError},
+      {"inside a student name", "1\nA 5\n", "A Al\nA Bo\nA Cy\n", false, 8, "Al has enrolled in A\n",
+       RunStatus::enrollmentFileReadError},
+      {"inside a course name", "1\nA 5\n", "A Al\nAB Bo\n", false, 6, "Al has enrolled in A\n",
+       RunStatus::enrollmentFileReadError},
+      {"right after a whole line", "1\nA 5\n", "A Al\nA Bo\n", false, 5, "Al has enrolled in A\n",
+       RunStatus::enrollmentFileReadError},
+  };
+  const ScratchFolder folder;
+  for (const ReadErrorCase& c : cases) {
+    FailingSource courses{c.courses, c.inCourseFile ? c.failAfter : c.courses.size() + 1};
+    FailingSource requests{c.requests, c.inCourseFile ? c.requests.size() + 1 : c.failAfter};
+    // Small blocks put the failure well after the first read.
+    TextFile courseFile(4);
+    TextFile enrollmentFile(4);
+    TextFile reportFile;
+    ASSERT_TRUE(courseFile.openForReading(openFailing(courses))) << c.what;
+    ASSERT_TRUE(enrollmentFile.openForReading(openFailing(requests))) << c.what;
+    const std::string reportPath = folder.path("report.txt");
+    reportFile.openForWritingLater(reportPath.c_str());
+    std::istream coursesIn(&courseFile);
+    std::istream enrollmentIn(&enrollmentFile);
+    std::ostream reportOut(&reportFile);
+    RunStatus status = RunStatus::completed;
+    std::string output;
+    {
+      const CaptureStdout capture;
+      status = runEnrollment(coursesIn, enrollmentIn, reportOut);
+      output = capture.text();
+    }
+    EXPECT_EQ(status, c.status) << c.what;
+    EXPECT_EQ(output, c.output) << c.what;
+    EXPECT_EQ((c.inCourseFile ? courseFile : enrollmentFile).error(), EIO) << c.what;
+    EXPECT_TRUE(reportFile.close()) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(reportPath)) << c.what << ": the report was created";
+  }
+#endif
 }
 
 }  // namespace

@@ -2,6 +2,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+
+namespace {
+
+// The UTF-8 encoding of U+FEFF, which some editors put before the text.
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr std::size_t kByteOrderMarkSize = sizeof kByteOrderMark - 1;
+
+}  // namespace
 
 TextFile::TextFile(std::size_t blockSize) : blockSize_(std::clamp<std::size_t>(blockSize, 1, kBlockSize)) {}
 
@@ -18,6 +27,7 @@ bool TextFile::openForReading(std::FILE* file) {
     recordFailure();
     return false;
   }
+  atStart_ = true;
   underflow();
   return error_ == 0;
 }
@@ -33,6 +43,20 @@ bool TextFile::openForWriting(const char* path) {
   return true;
 }
 
+void TextFile::openForWritingLater(const char* path) {
+  pendingPath_ = path;
+  pending_ = true;
+  writing_ = true;
+}
+
+bool TextFile::openPendingFile() {
+  if (pending_ && error_ == 0) {
+    pending_ = false;
+    return openForWriting(pendingPath_.c_str());
+  }
+  return file_ != nullptr && error_ == 0;
+}
+
 bool TextFile::close() {
   if (file_ != nullptr) {
     errno = 0;
@@ -41,6 +65,7 @@ bool TextFile::close() {
     }
     file_ = nullptr;
   }
+  pending_ = false;
   setg(nullptr, nullptr, nullptr);
   return error_ == 0;
 }
@@ -55,18 +80,31 @@ TextFile::int_type TextFile::underflow() {
   if (gptr() < egptr()) {
     return traits_type::to_int_type(*gptr());
   }
-  if (file_ == nullptr || error_ != 0) {
+  if (file_ == nullptr) {
     return traits_type::eof();
   }
   std::size_t count = 0;
   while (count == 0) {
-    errno = 0;
-    count = std::fread(buffer_.data(), 1, blockSize_, file_);
-    if (count == 0) {
-      if (std::ferror(file_) != 0) {
-        recordFailure();
-      }
+    takeReadError();
+    if (error_ != 0) {
       return traits_type::eof();
+    }
+    errno = 0;
+    // The first read takes enough for a byte order mark whatever the block.
+    const std::size_t wanted = atStart_ ? std::max(blockSize_, kByteOrderMarkSize) : blockSize_;
+    count = std::fread(buffer_.data(), 1, wanted, file_);
+    if (count < wanted && std::ferror(file_) != 0) {
+      // The bytes that came before the failure are handed on first; the
+      // failure counts once they are used up, so that the reader knows that
+      // a line it is still reading was cut off, and that a whole one was not.
+      readError_ = errno != 0 ? errno : EIO;
+    }
+    if (count == 0 && readError_ == 0) {
+      return traits_type::eof();  // the end of the file
+    }
+    if (atStart_) {
+      atStart_ = false;
+      count = dropByteOrderMark(count);
     }
 #ifndef _WIN32
     // Windows' text mode has already done this.
@@ -75,6 +113,25 @@ TextFile::int_type TextFile::underflow() {
   }
   setg(buffer_.data(), buffer_.data(), buffer_.data() + count);
   return traits_type::to_int_type(buffer_[0]);
+}
+
+// Makes a read failure held back behind buffered bytes the file's failure.
+void TextFile::takeReadError() {
+  if (readError_ != 0) {
+    errno = readError_;
+    readError_ = 0;
+    recordFailure();
+  }
+}
+
+// Drops a byte order mark from the front of the first count bytes of the
+// buffer and returns how many bytes are left.
+std::size_t TextFile::dropByteOrderMark(std::size_t count) {
+  if (count < kByteOrderMarkSize || std::memcmp(buffer_.data(), kByteOrderMark, kByteOrderMarkSize) != 0) {
+    return count;
+  }
+  std::memmove(buffer_.data(), buffer_.data() + kByteOrderMarkSize, count - kByteOrderMarkSize);
+  return count - kByteOrderMarkSize;
 }
 
 // Drops each CR of the first count bytes of the buffer that a LF follows,
@@ -111,7 +168,7 @@ TextFile::int_type TextFile::overflow(int_type ch) {
 }
 
 std::streamsize TextFile::xsputn(const char* s, std::streamsize count) {
-  if (file_ == nullptr || error_ != 0) {
+  if (!openPendingFile()) {
     return 0;
   }
   errno = 0;
@@ -126,8 +183,11 @@ int TextFile::sync() {
   if (error_ != 0) {
     return -1;
   }
-  if (file_ == nullptr || !writing_) {
+  if (!writing_) {
     return 0;
+  }
+  if (!openPendingFile()) {
+    return error_ != 0 ? -1 : 0;
   }
   errno = 0;
   if (std::fflush(file_) != 0) {

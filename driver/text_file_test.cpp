@@ -43,6 +43,63 @@ TEST(TextFileTest, CarriageReturnBeforeLineFeedIsPartOfTheLineEnd) {
   }
 }
 
+TEST(TextFileTest, ByteOrderMarkIsSkippedAtTheStartOnly) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {mark + "40\n", "40\n"},          {mark, ""},
+      {mark + mark + "A", mark + "A"},                             // only the first is a mark
+      {"A" + mark, "A" + mark},         {"\xEF\xBB", "\xEF\xBB"},  // too short to be one
+      {"\xEF\xBB\xBE", "\xEF\xBB\xBE"}, {mark + "\r\n", "\n"},
+  };
+  const ScratchFolder folder;
+  for (const std::size_t blockSize : {std::size_t{1}, std::size_t{2}, TextFile::kBlockSize}) {
+    for (const auto& [bytes, expected] : cases) {
+      TextFile text(blockSize);
+      ASSERT_TRUE(text.openForReading(folder.write("input.txt", bytes).c_str()));
+      std::istream in(&text);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), expected)
+          << bytes.size() << " bytes in blocks of " << blockSize;
+    }
+  }
+}
+
+TEST(TextFileTest, WritingLaterTouchesTheFileOnlyAtTheFirstWriteOrFlush) {
+  const ScratchFolder folder;
+  const std::string kept = folder.write("kept.txt", "old");
+  const std::string flushed = folder.write("flushed.txt", "old");
+  const std::string written = folder.path("written.txt");
+  {
+    TextFile unused;
+    unused.openForWritingLater(kept.c_str());
+    EXPECT_TRUE(unused.close());
+  }
+  TextFile empty;
+  empty.openForWritingLater(flushed.c_str());
+  std::ostream emptyOut(&empty);
+  emptyOut.flush();
+  EXPECT_TRUE(empty.close());
+  TextFile text;
+  text.openForWritingLater(written.c_str());
+  std::ostream out(&text);
+  out << "\"A\",1" << std::endl;
+  EXPECT_TRUE(text.close());
+
+  EXPECT_EQ(folder.read("kept.txt"), "old");
+  EXPECT_EQ(folder.read("flushed.txt"), "");
+#ifdef _WIN32
+  EXPECT_EQ(folder.read("written.txt"), "\"A\",1\r\n");
+#else
+  EXPECT_EQ(folder.read("written.txt"), "\"A\",1\n");
+#endif
+
+  TextFile missing;
+  missing.openForWritingLater(folder.path("no such folder/report.txt").c_str());
+  std::ostream missingOut(&missing);
+  missingOut.flush();
+  EXPECT_TRUE(missingOut.bad());
+  EXPECT_EQ(missing.error(), ENOENT);
+}
+
 TEST(TextFileTest, FailureToOpenKeepsTheReason) {
   const ScratchFolder folder;
   TextFile missing;

@@ -1,6 +1,8 @@
 #include "enrollment/enrollment.h"
 
 #include <iostream>
+#include <new>
+#include <stdexcept>
 #include <streambuf>
 #include <string>
 
@@ -33,7 +35,9 @@ void skipSpace(std::istream& in) {
 
 // Reads a token into token, as in >> token does: whitespace first is
 // skipped; the whitespace that ends the token is not consumed; the end of the
-// input sets eofbit; reading nothing sets failbit and leaves token unchanged.
+// input sets eofbit; reading nothing sets failbit and leaves token unchanged;
+// a token too long for memory sets badbit, as the library's own extractions
+// do, instead of throwing.
 void readToken(std::istream& in, std::string& token) {
   skipSpace(in);
   if (!in.good()) {
@@ -41,14 +45,30 @@ void readToken(std::istream& in, std::string& token) {
     return;
   }
   token.clear();
-  std::streambuf& buffer = *in.rdbuf();
-  for (std::streambuf::int_type c = buffer.sgetc(); !isSpace(c); c = buffer.snextc()) {
-    if (std::streambuf::traits_type::eq_int_type(c, std::streambuf::traits_type::eof())) {
-      in.setstate(std::ios::eofbit);
-      return;
+  try {
+    std::streambuf& buffer = *in.rdbuf();
+    for (std::streambuf::int_type c = buffer.sgetc(); !isSpace(c); c = buffer.snextc()) {
+      if (std::streambuf::traits_type::eq_int_type(c, std::streambuf::traits_type::eof())) {
+        in.setstate(std::ios::eofbit);
+        return;
+      }
+      token += std::streambuf::traits_type::to_char_type(c);
     }
-    token += std::streambuf::traits_type::to_char_type(c);
+  } catch (const std::bad_alloc&) {
+    in.setstate(std::ios::badbit);
+  } catch (const std::length_error&) {
+    in.setstate(std::ios::badbit);
   }
+}
+
+// Whether the request just read is unusable: a name did not fit in memory
+// (badbit), or the input's buffer reports a read error (its pubsync() fails).
+// Either way badbit is set, so that the caller stops.
+bool readFailed(std::istream& in) {
+  if (!in.bad() && in.rdbuf()->pubsync() == -1) {
+    in.setstate(std::ios::badbit);
+  }
+  return in.bad();
 }
 
 }  // namespace
@@ -68,6 +88,10 @@ void processEnrollments(std::istream& enrollmentIn, int numCourses, Course cours
     // they have grown to the longest names a request allocates nothing.
     studentName.clear();
     std::getline(enrollmentIn, studentName);
+    // A request is decided only once it was read whole.
+    if (readFailed(enrollmentIn)) {
+      return;
+    }
 
     const int index = findCourse(courses, numCourses, searchFor);
     if (index >= 0 && courses[index].enrolled < courses[index].capacity) {
@@ -79,4 +103,5 @@ void processEnrollments(std::istream& enrollmentIn, int numCourses, Course cours
 
     readToken(enrollmentIn, courseName);
   }
+  readFailed(enrollmentIn);
 }

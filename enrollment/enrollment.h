@@ -17,8 +17,11 @@
 // Decides every request of enrollmentIn against the first numCourses records
 // of courses, writes one flushed decision line per request to std::cout and
 // counts accepted students in the records' enrolled fields. Reading stops at
-// the first course name that cannot be read. The state of std::cout is not
-// examined: if it fails, the decisions and counts are the same.
+// the first course name that cannot be read. A request is decided only once
+// it was read whole: if a name does not fit in memory, or the input's buffer
+// reports a read error through pubsync(), nothing more is decided and badbit
+// is set on enrollmentIn. The state of std::cout is not examined: if it fails,
+// the decisions and counts are the same.
 // REQUIRES: courses is in name order (as readCourses leaves it).
 void processEnrollments(std::istream& enrollmentIn, int numCourses, Course courses[]);
 

@@ -1,8 +1,8 @@
 // A plain model of the tool's text input, for the fuzz targets to check the
 // real reading against. It works on bytes with indexes and no streams, so it
 // shares nothing with the code under test:
-//   - a file's bytes as the tool sees them: a CR directly before a LF is part
-//     of the line end;
+//   - a file's bytes as the tool sees them: a UTF-8 byte order mark at the very
+//     start is dropped, and a CR directly before a LF is part of the line end;
 //   - tokens and integers as formatted extraction reads them, including the
 //     rule that once the end of the input was reached or an extraction failed,
 //     every later extraction fails;
@@ -23,8 +23,9 @@ inline bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == 
 
 // The bytes of a file as reading it yields them.
 inline std::string fileText(const std::string& bytes) {
+  const std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   std::string text;
-  for (std::size_t k = 0; k < bytes.size(); ++k) {
+  for (std::size_t k = start; k < bytes.size(); ++k) {
     if (bytes[k] == '\r' && k + 1 < bytes.size() && bytes[k + 1] == '\n') {
       continue;
     }
