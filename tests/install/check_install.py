@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Installs a build into a fresh prefix and checks what lands there.
 
-The prefix must hold bin/enroll, which runs, and share/man/man1/enroll.1,
+The prefix must hold bin/enroll, which runs, share/man/man1/enroll.1.gz
+(enroll.1 where gzip was missing at build time) and the licence as
+share/doc/enroll/copyright; the page
 which man renders without a warning. Without man the page is only checked to
 be there, and the test says that it skipped the rest.
 """
@@ -29,7 +31,11 @@ def main():
             if usage.returncode != 255 or not usage.stderr.startswith(b"Usage: "):
                 failures.append(f"the installed enroll does not answer with its usage line: {usage!r}")
 
-        page = prefix / "share" / "man" / "man1" / "enroll.1"
+        copyright_file = prefix / "share" / "doc" / "enroll" / "copyright"
+        if not copyright_file.is_file():
+            failures.append(f"{copyright_file} is missing")
+        pages = sorted((prefix / "share" / "man" / "man1").glob("enroll.1*"))
+        page = pages[0] if pages else prefix / "share" / "man" / "man1" / "enroll.1.gz"
         if not page.is_file():
             failures.append(f"{page} is missing")
         elif shutil.which("man") is None:

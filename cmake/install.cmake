@@ -1,0 +1,37 @@
+# What an install puts where. The manual page gets its version and date from
+# the project. On Windows the program, LICENSE and README go
+# side by side at the top, as a zip is unpacked; elsewhere the program goes in
+# bin, the manual page (compressed when gzip is there, as Debian wants it) in
+# the man folder, and the licence (as Debian's copyright file), the changelog
+# and README in the package's doc folder.
+
+configure_file(doc/enroll.1 ${CMAKE_CURRENT_BINARY_DIR}/enroll.1 @ONLY)
+
+if(WIN32)
+  install(TARGETS enroll RUNTIME DESTINATION .)
+  install(FILES LICENSE README.md DESTINATION .)
+  return()
+endif()
+
+install(TARGETS enroll RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+set(ENROLL_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/enroll)
+find_program(ENROLL_GZIP gzip)
+if(ENROLL_GZIP)
+  # -n leaves the name and time out of the archive, so that it is the same
+  # on every build.
+  add_custom_command(
+    OUTPUT enroll.1.gz changelog.gz
+    COMMAND ${ENROLL_GZIP} -9n -c ${CMAKE_CURRENT_BINARY_DIR}/enroll.1 > enroll.1.gz
+    COMMAND ${ENROLL_GZIP} -9n -c ${CMAKE_CURRENT_SOURCE_DIR}/doc/changelog > changelog.gz
+    DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/enroll.1 ${CMAKE_CURRENT_SOURCE_DIR}/doc/changelog
+    VERBATIM)
+  add_custom_target(enroll_docs ALL DEPENDS enroll.1.gz changelog.gz)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/enroll.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${ENROLL_DOC_DIR})
+else()
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/enroll.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES doc/changelog DESTINATION ${ENROLL_DOC_DIR})
+endif()
+install(FILES LICENSE DESTINATION ${ENROLL_DOC_DIR} RENAME copyright)
+install(FILES README.md DESTINATION ${ENROLL_DOC_DIR})
