@@ -111,8 +111,8 @@ def check_zip(path, wine_prefix):
 
 
 def check_source(tarball, repository):
-    tracked = subprocess.run(["git", "-C", str(repository), "ls-files"], capture_output=True, text=True,
-                             check=True).stdout.split()
+    listed = subprocess.run(["git", "-C", str(repository), "ls-files", "-z"], capture_output=True, check=True).stdout
+    tracked = [os.fsdecode(name) for name in listed.split(b"\0") if name]
     with tarfile.open(tarball) as archive:
         names = [m.name.split("/", 1)[1] for m in archive.getmembers() if not m.isdir() and "/" in m.name]
         with tempfile.TemporaryDirectory(prefix="enroll-source-") as root:
