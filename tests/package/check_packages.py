@@ -102,7 +102,7 @@ def check_zip(path, wine_prefix):
         found = {p.name: p for p in Path(root).rglob("*") if p.is_file()}
         failures = [f"{path.name} holds no {name}" for name in ("enroll.exe", "LICENSE", "README.md") if name not in found]
         if "enroll.exe" in found:
-            env = dict(os.environ, WINEPREFIX=str(wine_prefix), WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
+            env = dict(os.environ, WINEPREFIX=str(wine_prefix.resolve()), WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
                        DISPLAY="")
             failures += [f"enroll.exe under Wine: {f}" for f in run_examples(["wine", str(found["enroll.exe"])], env,
                                                                             windows=True)]
