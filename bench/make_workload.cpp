@@ -2,6 +2,7 @@
 //
 //   make_workload [--courses N] [--requests N] [--unknown SHARE]
 //                 [--course-name-length N] [--student-name-length N]
+//                 [--departments N] [--order random|sorted|descending]
 //                 [--seed N] OUTPUT_DIR
 
 #include <cstdlib>
@@ -29,6 +30,17 @@ int main(int argc, char* argv[]) {
       options.courseNameLength = std::atoi(argv[++k]);
     } else if (option == "--student-name-length" && hasValue) {
       options.studentNameLength = std::atoi(argv[++k]);
+    } else if (option == "--departments" && hasValue) {
+      options.departments = std::atoi(argv[++k]);
+    } else if (option == "--order" && hasValue && std::strcmp(argv[k + 1], "random") == 0) {
+      options.order = CatalogueOrder::random;
+      ++k;
+    } else if (option == "--order" && hasValue && std::strcmp(argv[k + 1], "sorted") == 0) {
+      options.order = CatalogueOrder::sorted;
+      ++k;
+    } else if (option == "--order" && hasValue && std::strcmp(argv[k + 1], "descending") == 0) {
+      options.order = CatalogueOrder::descending;
+      ++k;
     } else if (option == "--seed" && hasValue) {
       options.seed = std::strtoull(argv[++k], nullptr, 10);
     } else if (!option.empty() && option[0] != '-' && outputDir.empty()) {
@@ -37,8 +49,9 @@ int main(int argc, char* argv[]) {
       const bool asked = option == "--help";
       (asked ? std::cout : std::cerr)
           << "Usage: make_workload [--courses N] [--requests N] [--unknown SHARE] [--course-name-length N]"
-             " [--student-name-length N] [--seed N] OUTPUT_DIR\n"
-             "Defaults: 50 courses, 300000 requests, 0.1 unknown, names of 8 and 20 bytes, seed 1.\n";
+             " [--student-name-length N] [--departments N] [--order random|sorted|descending] [--seed N] OUTPUT_DIR\n"
+             "Defaults: 50 courses, 300000 requests, 0.1 unknown, names of 8 and 20 bytes, random order, seed 1.\n"
+             "--departments N makes term-coded names such as 2026FA-MATH0042 from N departments.\n";
       return asked ? 0 : 2;
     }
   }

@@ -1,5 +1,7 @@
-// Micro-benchmarks of the course table: filling it through insertInOrder, and
-// looking names up with findCourse, at 10 to 10,000 records.
+// Micro-benchmarks of the course table as the tool keeps it (records and the
+// keys of their names): filling it through insertInOrder, and looking names
+// up with findCourse, at 10 to 10,000 records. A build with ENROLL_PLAIN_SCAN
+// measures the plain name comparison instead.
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +10,7 @@
 
 #include "bench/workload.h"
 #include "catalogue/course.h"
+#include "tests/support/keyed_table.h"
 
 namespace {
 
@@ -25,12 +28,12 @@ void fill(benchmark::State& state, const std::vector<std::string>& names) {
     records.emplace_back(name);
   }
   for (auto _ : state) {
-    std::vector<Course> table(records.size());
+    KeyedTable table(records.size());
     int placed = 0;
     for (const Course& course : records) {
-      insertInOrder(table.data(), placed, course);
+      insertInOrder(table.courses.data(), table.keys(), placed, course);
     }
-    benchmark::DoNotOptimize(table.data());
+    benchmark::DoNotOptimize(table.courses.data());
   }
   state.SetComplexityN(state.range(0));
 }
@@ -50,33 +53,33 @@ void BM_InsertRandom(benchmark::State& state) {
 }
 
 // A table in name order, as readCourses leaves it.
-std::vector<Course> orderedTable(const Workload& workload) {
-  std::vector<Course> table(workload.courseNames().size());
+KeyedTable orderedTable(const Workload& workload) {
+  KeyedTable table(workload.courseNames().size());
   int placed = 0;
   for (const std::string& name : workload.courseNames()) {
-    insertInOrder(table.data(), placed, Course(name));
+    insertInOrder(table.courses.data(), table.keys(), placed, Course(name));
   }
   return table;
 }
 
 void BM_FindHitNearEnd(benchmark::State& state) {
-  const std::vector<Course> table = orderedTable(workloadOf(static_cast<int>(state.range(0))));
-  const Course key(table[table.size() - 2].name);
+  KeyedTable table = orderedTable(workloadOf(static_cast<int>(state.range(0))));
+  const Course key(table.courses[table.courses.size() - 2].name);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(findCourse(table.data(), static_cast<int>(table.size()), key));
+    benchmark::DoNotOptimize(findCourse(table.courses.data(), table.keys(), table.size(), key));
   }
   state.SetComplexityN(state.range(0));
 }
 
 void BM_FindMiss(benchmark::State& state) {
-  const std::vector<Course> table = orderedTable(workloadOf(static_cast<int>(state.range(0))));
+  KeyedTable table = orderedTable(workloadOf(static_cast<int>(state.range(0))));
   // Just below the last name: the scan goes through all the others.
-  std::string name = table.back().name;
+  std::string name = table.courses.back().name;
   name.back() = static_cast<char>(name.back() - 1);
   name += '~';
   const Course key(name);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(findCourse(table.data(), static_cast<int>(table.size()), key));
+    benchmark::DoNotOptimize(findCourse(table.courses.data(), table.keys(), table.size(), key));
   }
   state.SetComplexityN(state.range(0));
 }

@@ -22,17 +22,39 @@ Workload::Workload(const WorkloadOptions& options) : options_(options), random_(
   for (int k = 0; k < options.courseNameLength && possible < 1e18; ++k) {
     possible *= sizeof kCourseAlphabet - 1;
   }
+  if (options.departments > 0) {
+    possible = options.departments * 10000.0;
+  }
   if (possible < 2.0 * options.courses + 512) {
     throw std::invalid_argument("workload: course names too short for so many courses");
   }
   // Drawn at random, so the catalogue comes out in no particular order.
   std::set<std::string> seen;
   while (static_cast<int>(courseNames_.size()) < options.courses) {
-    std::string name = randomName(options.courseNameLength, false);
+    std::string name = randomCourseName();
     if (seen.insert(name).second) {
       courseNames_.push_back(std::move(name));
     }
   }
+}
+
+std::string Workload::randomCourseName() {
+  if (options_.departments <= 0) {
+    return randomName(options_.courseNameLength, false);
+  }
+  // Department d is a fixed four letters; the number is drawn.
+  const auto department = static_cast<std::uint64_t>(below(static_cast<std::uint64_t>(options_.departments)));
+  std::string name = "2026FA-";
+  std::uint64_t letters = department * 7919 + 12345;
+  for (int k = 0; k < 4; ++k) {
+    name += static_cast<char>('A' + letters % 26);
+    letters /= 26;
+  }
+  const std::uint64_t number = below(10000);
+  for (std::uint64_t scale = 1000; scale > 0; scale /= 10) {
+    name += static_cast<char>('0' + number / scale % 10);
+  }
+  return name;
 }
 
 std::vector<std::string> Workload::reversedNames() const {
@@ -57,7 +79,7 @@ std::string Workload::randomName(int length, bool withBlank) {
 
 std::string Workload::unknownName() {
   for (;;) {
-    std::string name = randomName(options_.courseNameLength, false);
+    std::string name = randomCourseName();
     if (std::find(courseNames_.begin(), courseNames_.end(), name) == courseNames_.end()) {
       return name;
     }
@@ -66,8 +88,14 @@ std::string Workload::unknownName() {
 
 void Workload::writeCatalogue(std::ostream& out) {
   const std::int64_t share = options_.courses > 0 ? options_.requests / options_.courses : 0;
+  std::vector<std::string> listed = courseNames_;
+  if (options_.order == CatalogueOrder::sorted) {
+    std::sort(listed.begin(), listed.end());
+  } else if (options_.order == CatalogueOrder::descending) {
+    listed = reversedNames();
+  }
   out << options_.courses << '\n';
-  for (const std::string& name : courseNames_) {
+  for (const std::string& name : listed) {
     out << name << ' ' << below(static_cast<std::uint64_t>(2 * share + 1)) << '\n';
   }
 }

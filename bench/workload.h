@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+// How the catalogue lists its courses.
+enum class CatalogueOrder { random, sorted, descending };
+
 struct WorkloadOptions {
   int courses = 50;
   std::int64_t requests = 300000;
@@ -19,6 +22,12 @@ struct WorkloadOptions {
   int courseNameLength = 8;
   int studentNameLength = 20;
   std::uint64_t seed = 1;
+  // With departments > 0, course names are term-coded like 2026FA-MATH0042:
+  // a term, one of that many four-letter departments, a four-digit number
+  // (courseNameLength is then ignored). Names of one department share their
+  // first 11 bytes, so a comparison of the first 8 bytes settles nothing.
+  int departments = 0;
+  CatalogueOrder order = CatalogueOrder::random;
 };
 
 class Workload {
@@ -35,7 +44,7 @@ class Workload {
   // A name of the same shape that is not in the catalogue.
   std::string unknownName();
 
-  // The course file: count, then "NAME CAPACITY" lines in shuffled order.
+  // The course file: count, then "NAME CAPACITY" lines in the chosen order.
   // Capacities are drawn from 0 to twice a course's fair share of requests,
   // so that some courses fill up and others do not.
   void writeCatalogue(std::ostream& out);
@@ -46,6 +55,7 @@ class Workload {
  private:
   std::uint64_t below(std::uint64_t bound) { return random_() % bound; }
   std::string randomName(int length, bool withBlank);
+  std::string randomCourseName();
 
   WorkloadOptions options_;
   std::mt19937_64 random_;

@@ -1,7 +1,16 @@
 #include "catalogue/course.h"
 
+#include <algorithm>
 #include <cassert>
 #include <utility>
+
+#ifndef ENROLL_PLAIN_SCAN
+namespace {
+
+bool operator==(NameKey a, NameKey b) { return a.high == b.high && a.low == b.low; }
+
+}  // namespace
+#endif
 
 void insertInOrder(Course courses[], int& numPlaced, Course course) {
   assert(numPlaced >= 0);
@@ -27,4 +36,55 @@ int findCourse(const Course courses[], int numCourses, const Course& searchFor) 
     return i;
   }
   return -1;
+}
+
+void insertInOrder(Course courses[], NameKeys keys, int& numPlaced, Course course) {
+#ifdef ENROLL_PLAIN_SCAN
+  static_cast<void>(keys);
+  insertInOrder(courses, numPlaced, std::move(course));
+#else
+  assert(numPlaced >= 0);
+  const NameKey key = nameKeyOf(course.name);
+  // The new record goes after every record that is not greater. The keys
+  // find that slot; a record whose key equals the new one's is greater only
+  // if its name is.
+  int j = numPlaced - 1;
+  for (;;) {
+    j = lastKeyNotGreater(keys, 0, j + 1, key);
+    if (j < 0 || !(keys[j] == key) || !(course < courses[j])) {
+      break;
+    }
+    --j;
+  }
+  // Every record above the slot moves up one, its key with it.
+  const int slot = j + 1;
+  std::move_backward(courses + slot, courses + numPlaced, courses + numPlaced + 1);
+  std::copy_backward(keys.high + slot, keys.high + numPlaced, keys.high + numPlaced + 1);
+  std::copy_backward(keys.low + slot, keys.low + numPlaced, keys.low + numPlaced + 1);
+  courses[slot] = std::move(course);
+  keys.set(slot, key);
+  ++numPlaced;
+#endif
+}
+
+int findCourse(const Course courses[], NameKeys keys, int numCourses, const Course& searchFor) {
+#ifdef ENROLL_PLAIN_SCAN
+  static_cast<void>(keys);
+  return findCourse(courses, numCourses, searchFor);
+#else
+  const NameKey key = nameKeyOf(searchFor.name);
+  int i = 0;
+  for (;;) {
+    // Past every record whose key is less, and so whose name is less.
+    i = firstKeyNotLess(keys, i, numCourses, key);
+    if (i == numCourses || !(keys[i] == key)) {
+      return -1;  // a greater key is a greater name: the scan stops here
+    }
+    // An equal key settles nothing: the name does.
+    if (!(courses[i] < searchFor)) {
+      return courses[i] == searchFor ? i : -1;
+    }
+    ++i;
+  }
+#endif
 }

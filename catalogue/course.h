@@ -16,6 +16,8 @@
 #include <string>
 #include <utility>
 
+#include "catalogue/name_key.h"
+
 struct Course {
   // A default record: empty name, capacity 0, nobody enrolled.
   Course() = default;
@@ -49,5 +51,18 @@ void insertInOrder(Course courses[], int& numPlaced, Course course);
 // not less than the key.
 // REQUIRES: the first numCourses records of courses are in name order.
 int findCourse(const Course courses[], int numCourses, const Course& searchFor);
+
+// The same two operations on a table that keeps the keys of its names beside
+// it (catalogue/name_key.h): the same contracts and the same results, record
+// for record, found by the same insertion sort and the same scan from the
+// front, but comparing keys, and names only where two keys are equal. The
+// insertion keeps keys[k] the key of courses[k]. The tool uses these; the
+// plain forms above are their reference. A build with ENROLL_PLAIN_SCAN
+// defined makes these call the plain forms (and leave the keys alone), to
+// measure one against the other.
+// REQUIRES: as above, and keys[k] is the key of courses[k] for every placed
+// record.
+void insertInOrder(Course courses[], NameKeys keys, int& numPlaced, Course course);
+int findCourse(const Course courses[], NameKeys keys, int numCourses, const Course& searchFor);
 
 #endif  // ENROLL_CATALOGUE_COURSE_H_

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <utility>
 
-void readCourses(std::istream& coursesIn, int numCourses, Course courses[]) {
+void readCourses(std::istream& coursesIn, int numCourses, Course courses[], NameKeys keys) {
   int i = 0;
   while (i < numCourses) {
     Course course;
@@ -16,6 +16,6 @@ void readCourses(std::istream& coursesIn, int numCourses, Course courses[]) {
     }
     // Moved, not copied: a name that only just fitted in memory must not
     // need a second copy for the table.
-    insertInOrder(courses, i, std::move(course));
+    insertInOrder(courses, keys, i, std::move(course));
   }
 }

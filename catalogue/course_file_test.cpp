@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/keyed_table.h"
+
 namespace {
 
 using Records = std::vector<std::pair<std::string, int>>;
@@ -20,10 +22,10 @@ struct ReadCase {
 
 Records read(int numCourses, const std::string& text) {
   std::istringstream in(text);
-  std::vector<Course> table(static_cast<std::size_t>(numCourses));
-  readCourses(in, numCourses, table.data());
+  KeyedTable table(static_cast<std::size_t>(numCourses));
+  readCourses(in, numCourses, table.courses.data(), table.keys());
   Records records;
-  for (const Course& course : table) {
+  for (const Course& course : table.courses) {
     EXPECT_EQ(course.enrolled, 0);
     records.emplace_back(course.name, course.capacity);
   }
@@ -54,8 +56,8 @@ TEST(ReadCoursesTest, ReadsRecordsIntoNameOrder) {
 
 TEST(ReadCoursesTest, ReadsNothingAfterTheLastRecord) {
   std::istringstream in("A 1 B 2 rest of file");
-  std::vector<Course> table(2);
-  readCourses(in, 2, table.data());
+  KeyedTable table(2);
+  readCourses(in, 2, table.courses.data(), table.keys());
   std::string next;
   in >> next;
   EXPECT_EQ(next, "rest");

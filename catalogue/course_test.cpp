@@ -2,21 +2,48 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "tests/support/keyed_table.h"
 
 namespace {
 
-// Fills a table through insertInOrder in the given order.
-std::vector<Course> tableOf(const std::vector<Course>& inOrder) {
-  std::vector<Course> table(inOrder.size());
-  int placed = 0;
-  for (const Course& course : inOrder) {
-    insertInOrder(table.data(), placed, course);
+// The two forms of the table's operations, behind one face, so that every
+// test below runs on both: the plain comparison of names, and the keys.
+struct PlainForm {
+  explicit PlainForm(std::size_t size) : courses(size) {}
+  void insert(int& placed, Course course) { insertInOrder(courses.data(), placed, std::move(course)); }
+  int find(int numCourses, const Course& searchFor) const { return findCourse(courses.data(), numCourses, searchFor); }
+  std::vector<Course> courses;
+};
+
+struct KeyedForm : KeyedTable {
+  using KeyedTable::KeyedTable;
+  void insert(int& placed, Course course) { insertInOrder(courses.data(), keys(), placed, std::move(course)); }
+  int find(int numCourses, const Course& searchFor) {
+    return findCourse(courses.data(), keys(), numCourses, searchFor);
   }
-  EXPECT_EQ(placed, static_cast<int>(inOrder.size()));
-  return table;
-}
+};
+
+template <typename Form>
+class TableTest : public testing::Test {
+ protected:
+  // Fills a table through insertInOrder in the given order.
+  static Form tableOf(const std::vector<Course>& inOrder) {
+    Form table(inOrder.size());
+    int placed = 0;
+    for (const Course& course : inOrder) {
+      table.insert(placed, course);
+    }
+    EXPECT_EQ(placed, static_cast<int>(inOrder.size()));
+    return table;
+  }
+};
+using Forms = testing::Types<PlainForm, KeyedForm>;
+TYPED_TEST_SUITE(TableTest, Forms);
 
 std::vector<Course> named(const std::vector<std::string>& names) {
   std::vector<Course> courses;
@@ -56,7 +83,7 @@ struct OrderCase {
   std::vector<std::string> expected;
 };
 
-TEST(InsertInOrderTest, YieldsAscendingByteOrder) {
+TYPED_TEST(TableTest, InsertYieldsAscendingByteOrder) {
   const std::vector<OrderCase> cases = {
       {{"C", "B", "A"}, {"A", "B", "C"}},  // every insert shifts all
       {{"B", "D", "A", "C"}, {"A", "B", "C", "D"}},
@@ -68,51 +95,59 @@ TEST(InsertInOrderTest, YieldsAscendingByteOrder) {
       {{}, {}},
   };
   for (const OrderCase& c : cases) {
-    EXPECT_EQ(namesOf(tableOf(named(c.inserted))), c.expected);
+    EXPECT_EQ(namesOf(this->tableOf(named(c.inserted)).courses), c.expected);
   }
 }
 
-TEST(InsertInOrderTest, EqualNamesKeepInsertionOrder) {
+TYPED_TEST(TableTest, EqualNamesKeepInsertionOrder) {
   Course first("ART");
   first.capacity = 1;
   Course second("ART");
   second.capacity = 5;
-  const std::vector<Course> table = tableOf({Course("ZOO"), first, Course("ABC"), second});
+  TypeParam table = this->tableOf({Course("ZOO"), first, Course("ABC"), second});
 
-  EXPECT_EQ(namesOf(table), (std::vector<std::string>{"ABC", "ART", "ART", "ZOO"}));
-  EXPECT_EQ(table[1].capacity, 1);
-  EXPECT_EQ(table[2].capacity, 5);
-  EXPECT_EQ(findCourse(table.data(), 4, Course("ART")), 1);
+  EXPECT_EQ(namesOf(table.courses), (std::vector<std::string>{"ABC", "ART", "ART", "ZOO"}));
+  EXPECT_EQ(table.courses[1].capacity, 1);
+  EXPECT_EQ(table.courses[2].capacity, 5);
+  EXPECT_EQ(table.find(4, Course("ART")), 1);
 }
 
-TEST(InsertInOrderTest, LeavesUnplacedSlotsAlone) {
-  std::vector<Course> table(3);
-  table[2].name = "untouched";
+TYPED_TEST(TableTest, InsertLeavesUnplacedSlotsAlone) {
+  TypeParam table(3);
+  table.courses[2].name = "untouched";
   int placed = 0;
-  insertInOrder(table.data(), placed, Course("B"));
-  insertInOrder(table.data(), placed, Course("A"));
+  table.insert(placed, Course("B"));
+  table.insert(placed, Course("A"));
   EXPECT_EQ(placed, 2);
-  EXPECT_EQ(namesOf(table), (std::vector<std::string>{"A", "B", "untouched"}));
+  EXPECT_EQ(namesOf(table.courses), (std::vector<std::string>{"A", "B", "untouched"}));
 }
 
-TEST(FindCourseTest, FindsOnlyExactNames) {
-  const std::vector<Course> table = tableOf(named({"", "BIO", "CS1", "CS10", "MATH"}));
-  const int n = static_cast<int>(table.size());
-  EXPECT_EQ(findCourse(table.data(), n, Course("BIO")), 1);
-  EXPECT_EQ(findCourse(table.data(), n, Course("CS10")), 3);
-  EXPECT_EQ(findCourse(table.data(), n, Course("MATH")), 4);
-  EXPECT_EQ(findCourse(table.data(), n, Course("AAA")), -1);   // before the first name
-  EXPECT_EQ(findCourse(table.data(), n, Course("CS")), -1);    // a prefix of a name
-  EXPECT_EQ(findCourse(table.data(), n, Course("CS2")), -1);   // between two names
-  EXPECT_EQ(findCourse(table.data(), n, Course("ZOO")), -1);   // after the last
-  EXPECT_EQ(findCourse(table.data(), n, Course("math")), -1);  // case differs
+TYPED_TEST(TableTest, FindsOnlyExactNames) {
+  const std::string nul("MATH\0", 5);
+  TypeParam table =
+      this->tableOf(named({"", "BIO", "CS1", "CS10", "MATH", nul, "TERM-2026-FALL-A", "TERM-2026-FALL-AB"}));
+  const int n = static_cast<int>(table.courses.size());
+  EXPECT_EQ(table.find(n, Course("BIO")), 1);
+  EXPECT_EQ(table.find(n, Course("CS10")), 3);
+  EXPECT_EQ(table.find(n, Course("MATH")), 4);
+  EXPECT_EQ(table.find(n, Course(nul)), 5);                  // its key ties with MATH's
+  EXPECT_EQ(table.find(n, Course(nul + '\0')), -1);          // and so does this one's
+  EXPECT_EQ(table.find(n, Course("TERM-2026-FALL-AB")), 7);  // the same first 16 bytes
+  EXPECT_EQ(table.find(n, Course("TERM-2026-FALL-A")), 6);
+  EXPECT_EQ(table.find(n, Course("TERM-2026-FALL-AA")), -1);
+  EXPECT_EQ(table.find(n, Course("AAA")), -1);   // before the first name
+  EXPECT_EQ(table.find(n, Course("CS")), -1);    // a prefix of a name
+  EXPECT_EQ(table.find(n, Course("CS2")), -1);   // between two names
+  EXPECT_EQ(table.find(n, Course("ZOO")), -1);   // after the last
+  EXPECT_EQ(table.find(n, Course("math")), -1);  // case differs
 }
 
-TEST(FindCourseTest, LooksOnlyAtTheGivenLength) {
-  const std::vector<Course> table = tableOf(named({"A", "B", "C"}));
-  EXPECT_EQ(findCourse(table.data(), 2, Course("C")), -1);
-  EXPECT_EQ(findCourse(table.data(), 0, Course("A")), -1);
+TYPED_TEST(TableTest, FindLooksOnlyAtTheGivenLength) {
+  TypeParam table = this->tableOf(named({"A", "B", "C"}));
+  EXPECT_EQ(table.find(2, Course("C")), -1);
+  EXPECT_EQ(table.find(0, Course("A")), -1);
   EXPECT_EQ(findCourse(nullptr, 0, Course("A")), -1);
+  EXPECT_EQ(findCourse(nullptr, NameKeys{}, 0, Course("A")), -1);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "driver/run.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 
 #include "catalogue/course.h"
 #include "catalogue/course_file.h"
+#include "catalogue/name_key.h"
 #include "driver/course_count.h"
 #include "enrollment/enrollment.h"
 #include "report/report.h"
@@ -60,16 +62,21 @@ RunStatus runEnrollment(std::istream& coursesIn, std::istream& enrollmentIn, std
   }
   // The count comes from outside: a table that cannot be had is a reported
   // failure, not an abort.
-  const std::unique_ptr<Course[]> courses(new (std::nothrow) Course[static_cast<std::size_t>(numCourses)]);
-  if (!courses) {
+  const auto size = static_cast<std::size_t>(numCourses);
+  const std::unique_ptr<Course[]> courses(new (std::nothrow) Course[size]);
+  // Beside the records, the keys of their names (zero, as for empty names).
+  const std::unique_ptr<std::uint64_t[]> keyHigh(new (std::nothrow) std::uint64_t[size]());
+  const std::unique_ptr<std::uint64_t[]> keyLow(new (std::nothrow) std::uint64_t[size]());
+  if (!courses || !keyHigh || !keyLow) {
     return RunStatus::countTooLarge;
   }
-  readCourses(coursesIn, numCourses, courses.get());
+  const NameKeys keys{keyHigh.get(), keyLow.get()};
+  readCourses(coursesIn, numCourses, courses.get(), keys);
   RunStatus input = inputStatus(coursesIn, RunStatus::courseFileReadError, RunStatus::courseNameTooLarge);
   if (input != RunStatus::completed) {
     return input;
   }
-  processEnrollments(enrollmentIn, numCourses, courses.get());
+  processEnrollments(enrollmentIn, numCourses, courses.get(), keys);
   input = inputStatus(enrollmentIn, RunStatus::enrollmentFileReadError, RunStatus::enrollmentNameTooLarge);
   if (input != RunStatus::completed) {
     return input;

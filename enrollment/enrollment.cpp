@@ -73,7 +73,7 @@ bool readFailed(std::istream& in) {
 
 }  // namespace
 
-void processEnrollments(std::istream& enrollmentIn, int numCourses, Course courses[]) {
+void processEnrollments(std::istream& enrollmentIn, int numCourses, Course courses[], NameKeys keys) {
   // The course token is read straight into the lookup key.
   Course searchFor;
   std::string& courseName = searchFor.name;
@@ -93,7 +93,7 @@ void processEnrollments(std::istream& enrollmentIn, int numCourses, Course cours
       return;
     }
 
-    const int index = findCourse(courses, numCourses, searchFor);
+    const int index = findCourse(courses, keys, numCourses, searchFor);
     if (index >= 0 && courses[index].enrolled < courses[index].capacity) {
       std::cout << studentName << " has enrolled in " << courseName << std::endl;
       ++courses[index].enrolled;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/capture_stdout.h"
+#include "tests/support/keyed_table.h"
 
 namespace {
 
@@ -17,19 +18,20 @@ struct Outcome {
 
 // Decides requests against a table given in name order as name/capacity pairs.
 Outcome decide(const std::vector<std::pair<std::string, int>>& catalogue, const std::string& requests) {
-  std::vector<Course> table;
+  std::vector<Course> records;
   for (const auto& [name, capacity] : catalogue) {
-    table.emplace_back(name);
-    table.back().capacity = capacity;
+    records.emplace_back(name);
+    records.back().capacity = capacity;
   }
+  KeyedTable table(records);
   std::istringstream in(requests);
   Outcome outcome;
   {
     const CaptureStdout capture;
-    processEnrollments(in, static_cast<int>(table.size()), table.data());
+    processEnrollments(in, table.size(), table.courses.data(), table.keys());
     outcome.output = capture.text();
   }
-  for (const Course& course : table) {
+  for (const Course& course : table.courses) {
     outcome.enrolled.push_back(course.enrolled);
   }
   return outcome;
@@ -100,13 +102,13 @@ TEST(ProcessEnrollmentsTest, NegativeCapacityRefuses) {
 }
 
 TEST(ProcessEnrollmentsTest, FailedStandardOutputChangesNoDecision) {
-  std::vector<Course> table(1, Course("ART"));
-  table[0].capacity = 1;
+  KeyedTable table(std::vector<Course>(1, Course("ART")));
+  table.courses[0].capacity = 1;
   std::istringstream in("ART Al\nART Bo\n");
   std::cout.setstate(std::ios::badbit);
-  processEnrollments(in, 1, table.data());
+  processEnrollments(in, 1, table.courses.data(), table.keys());
   std::cout.clear();
-  EXPECT_EQ(table[0].enrolled, 1);
+  EXPECT_EQ(table.courses[0].enrolled, 1);
 }
 
 }  // namespace

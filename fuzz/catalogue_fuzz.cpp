@@ -15,6 +15,7 @@
 #include "catalogue/course_file.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/text_model.h"
+#include "tests/support/keyed_table.h"
 
 namespace {
 
@@ -33,17 +34,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // The tool reads from just after the count, as runEnrollment leaves it.
   std::istringstream coursesIn(text.substr(file.position()));
-  std::vector<Course> table(static_cast<std::size_t>(numCourses));
-  readCourses(coursesIn, numCourses, table.data());
+  KeyedTable table(static_cast<std::size_t>(numCourses));
+  readCourses(coursesIn, numCourses, table.courses.data(), table.keys());
 
   std::vector<model::Record> expected = model::records(file, numCourses);
   std::stable_sort(expected.begin(), expected.end(),
                    [](const model::Record& a, const model::Record& b) { return a.name < b.name; });
 
-  for (std::size_t k = 0; k < table.size(); ++k) {
-    check(table[k].name == expected[k].name);
-    check(table[k].capacity == expected[k].capacity);
-    check(table[k].enrolled == 0);
+  for (std::size_t k = 0; k < table.courses.size(); ++k) {
+    check(table.courses[k].name == expected[k].name);
+    check(table.courses[k].capacity == expected[k].capacity);
+    check(table.courses[k].enrolled == 0);
+    const NameKey key = nameKeyOf(expected[k].name);
+    check(table.high[k] == key.high && table.low[k] == key.low);
   }
   return 0;
 }

@@ -24,6 +24,7 @@
 #include "fuzz/text_model.h"
 #include "report/report.h"
 #include "tests/support/capture_stdout.h"
+#include "tests/support/keyed_table.h"
 
 namespace {
 
@@ -78,17 +79,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::istringstream coursesIn(courseText.substr(courseFile.position()));
   std::istringstream enrollmentIn(enrollment);
-  std::vector<Course> courses(static_cast<std::size_t>(numCourses));
-  readCourses(coursesIn, numCourses, courses.data());
+  KeyedTable table(static_cast<std::size_t>(numCourses));
+  readCourses(coursesIn, numCourses, table.courses.data(), table.keys());
 
   std::string output;
   {
     const CaptureStdout capture;
-    processEnrollments(enrollmentIn, numCourses, courses.data());
+    processEnrollments(enrollmentIn, numCourses, table.courses.data(), table.keys());
     output = capture.text();
   }
   std::ostringstream reportOut;
-  writeReport(reportOut, numCourses, courses.data());
+  writeReport(reportOut, numCourses, table.courses.data());
 
   const Expected expected = decide(model::records(courseFile, numCourses), model::requests(enrollment));
   check(output == expected.output);

@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""Compares whole runs of two enroll builds, and of a hash-table awk script.
+
+For each workload, make_workload writes the files; the three programs are
+checked to give the same decisions and report; then they run in turn, A, B,
+awk, A, B, awk, ..., with the decisions going to a file. Each round gives the
+ratios A/B and A/awk of wall times; the median of the rounds is printed, with
+each program's median seconds and peak memory (A's peak minus B's, in KiB).
+
+  bench/compare_builds.py --enroll A --baseline B --make-workload MAKE_WORKLOAD
+                          [--awk bench/hash_enroll.awk] [--rounds 7]
+                          [--workload NAME ...] [--scale 1.0]
+
+B is typically the same code built with -DENROLL_PLAIN_SCAN=ON (the plain
+name comparison), or an earlier commit's build.
+"""
+
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+
+# name: (courses, requests, further make_workload options)
+WORKLOADS = {
+    "2000x8": (2000, 300000, []),
+    "10000x8": (10000, 300000, []),
+    "2000-term": (2000, 300000, ["--departments", "40"]),
+    "50x8": (50, 300000, []),
+    "load20000-random": (20000, 0, ["--order", "random"]),
+    "load20000-descending": (20000, 0, ["--order", "descending"]),
+    "load20000-sorted": (20000, 0, ["--order", "sorted"]),
+}
+
+
+def timed(command, cwd, stdout_path):
+    """Runs command; returns wall seconds and peak memory in KiB."""
+    with open(stdout_path, "wb") as out:
+        start = time.perf_counter()
+        process = subprocess.Popen(command, cwd=cwd, stdout=out, stdin=subprocess.DEVNULL)
+        _, status, usage = os.wait4(process.pid, 0)
+        elapsed = time.perf_counter() - start
+    process.returncode = os.waitstatus_to_exitcode(status)
+    if process.returncode != 0:
+        raise SystemExit(f"{command[0]} failed with status {process.returncode}")
+    return elapsed, usage.ru_maxrss
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--enroll", required=True, type=Path, help="A: the build measured")
+    parser.add_argument("--baseline", required=True, type=Path, help="B: the build compared with")
+    parser.add_argument("--make-workload", required=True, type=Path)
+    parser.add_argument("--awk", type=Path, default=HERE / "hash_enroll.awk")
+    parser.add_argument("--rounds", type=int, default=7)
+    parser.add_argument("--workload", action="append", choices=sorted(WORKLOADS))
+    parser.add_argument("--scale", type=float, default=1.0, help="multiplies every size (0.01 for a smoke run)")
+    arguments = parser.parse_args()
+
+    print(f"{'workload':>22} {'A s':>8} {'B s':>8} {'awk s':>8} {'A/B':>6} {'A/awk':>6} {'A-B KiB':>8}"
+          f"   (median of {arguments.rounds} rounds)")
+    for name in arguments.workload or list(WORKLOADS):
+        courses, requests, extra = WORKLOADS[name]
+        courses = max(1, int(courses * arguments.scale))
+        requests = int(requests * arguments.scale)
+        with tempfile.TemporaryDirectory(prefix="enroll-compare-") as work:
+            work = Path(work)
+            subprocess.run([str(arguments.make_workload), "--courses", str(courses), "--requests", str(requests)]
+                           + extra + [str(work)], check=True)
+            programs = {
+                "A": [str(arguments.enroll.resolve()), "courses.txt", "enrollment.txt", "report-A.txt"],
+                "B": [str(arguments.baseline.resolve()), "courses.txt", "enrollment.txt", "report-B.txt"],
+                "awk": ["awk", "-v", "report=report-awk.txt", "-f", str(arguments.awk.resolve()), "courses.txt",
+                        "enrollment.txt"],
+            }
+            results = {key: [] for key in programs}
+            for _ in range(arguments.rounds):
+                for key, command in programs.items():
+                    results[key].append(timed(command, work, work / f"decisions-{key}.txt"))
+            for key in ("B", "awk"):
+                for kind in ("decisions", "report"):
+                    if (work / f"{kind}-A.txt").read_bytes() != (work / f"{kind}-{key}.txt").read_bytes():
+                        raise SystemExit(f"{name}: the {kind} of A and {key} differ")
+            seconds = {key: statistics.median(t for t, _ in runs) for key, runs in results.items()}
+            a_over_b = statistics.median(a[0] / b[0] for a, b in zip(results["A"], results["B"]))
+            a_over_awk = statistics.median(a[0] / w[0] for a, w in zip(results["A"], results["awk"]))
+            extra_kib = statistics.median(p for _, p in results["A"]) - statistics.median(p for _, p in results["B"])
+            print(f"{name:>22} {seconds['A']:8.3f} {seconds['B']:8.3f} {seconds['awk']:8.3f} {a_over_b:6.2f} "
+                  f"{a_over_awk:6.2f} {extra_kib:8.0f}", flush=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,110 @@
+#include "catalogue/key_scan.h"
+
+#include <cstdint>
+
+#if ENROLL_HAVE_VECTOR_SCAN
+#include <immintrin.h>
+#endif
+
+namespace keyscan {
+
+int portable(NameKeys keys, int from, int numKeys, NameKey key) {
+  int i = from;
+  // The low halves matter only where the high ones are equal, which in a
+  // table of names that differ early is at most where the scan stops.
+  while (i < numKeys && (keys.high[i] < key.high || (keys.high[i] == key.high && keys.low[i] < key.low))) {
+    ++i;
+  }
+  return i;
+}
+
+int portableDown(NameKeys keys, int from, int before, NameKey key) {
+  int j = before - 1;
+  while (j >= from && (key.high < keys.high[j] || (key.high == keys.high[j] && key.low < keys.low[j]))) {
+    --j;
+  }
+  return j;
+}
+
+#if ENROLL_HAVE_VECTOR_SCAN
+
+__attribute__((target("avx2"))) int vector(NameKeys keys, int from, int numKeys, NameKey key) {
+  // x < y as unsigned is x ^ top < y ^ top as signed.
+  const __m256i top = _mm256_set1_epi64x(INT64_MIN);
+  const __m256i high = _mm256_set1_epi64x(static_cast<std::int64_t>(key.high));
+  const __m256i highFlipped = _mm256_xor_si256(high, top);
+  const __m256i lowFlipped = _mm256_xor_si256(_mm256_set1_epi64x(static_cast<std::int64_t>(key.low)), top);
+  int i = from;
+  // Sixteen keys at a time while all of them are less by their high halves,
+  // which is most of a long scan; then four at a time to find the stop.
+  for (; i + 16 <= numKeys; i += 16) {
+    const auto* at = reinterpret_cast<const __m256i*>(keys.high + i);
+    const __m256i less01 =
+        _mm256_and_si256(_mm256_cmpgt_epi64(highFlipped, _mm256_xor_si256(_mm256_loadu_si256(at), top)),
+                         _mm256_cmpgt_epi64(highFlipped, _mm256_xor_si256(_mm256_loadu_si256(at + 1), top)));
+    const __m256i less23 =
+        _mm256_and_si256(_mm256_cmpgt_epi64(highFlipped, _mm256_xor_si256(_mm256_loadu_si256(at + 2), top)),
+                         _mm256_cmpgt_epi64(highFlipped, _mm256_xor_si256(_mm256_loadu_si256(at + 3), top)));
+    if (_mm256_movemask_pd(_mm256_castsi256_pd(_mm256_and_si256(less01, less23))) != 0xF) {
+      break;
+    }
+  }
+  for (; i + 4 <= numKeys; i += 4) {
+    const __m256i four = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(keys.high + i));
+    // One bit a key, set where the key is less by its high half alone.
+    int less = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(highFlipped, _mm256_xor_si256(four, top))));
+    if (less == 0xF) {
+      continue;
+    }
+    const int equal = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(four, high)));
+    if (equal != 0) {
+      const __m256i lows = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(keys.low + i));
+      less |=
+          equal & _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(lowFlipped, _mm256_xor_si256(lows, top))));
+    }
+    if (less != 0xF) {
+      return i + __builtin_ctz(static_cast<unsigned>(~less));
+    }
+  }
+  return portable(keys, i, numKeys, key);
+}
+
+__attribute__((target("avx2"))) int vectorDown(NameKeys keys, int from, int before, NameKey key) {
+  const __m256i top = _mm256_set1_epi64x(INT64_MIN);
+  const __m256i high = _mm256_set1_epi64x(static_cast<std::int64_t>(key.high));
+  const __m256i highFlipped = _mm256_xor_si256(high, top);
+  const __m256i lowFlipped = _mm256_xor_si256(_mm256_set1_epi64x(static_cast<std::int64_t>(key.low)), top);
+  int j = before;  // the four keys looked at are j - 4 to j - 1
+  for (; j - 4 >= from; j -= 4) {
+    const __m256i four = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(keys.high + j - 4));
+    // One bit a key, set where the key is greater by its high half alone.
+    int greater = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(_mm256_xor_si256(four, top), highFlipped)));
+    if (greater == 0xF) {
+      continue;
+    }
+    const int equal = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(four, high)));
+    if (equal != 0) {
+      const __m256i lows = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(keys.low + j - 4));
+      greater |=
+          equal & _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(_mm256_xor_si256(lows, top), lowFlipped)));
+    }
+    if (greater != 0xF) {
+      // The highest lane whose key is not greater.
+      return j - 4 + (31 - __builtin_clz(static_cast<unsigned>(~greater & 0xF)));
+    }
+  }
+  return portableDown(keys, from, j, key);
+}
+
+bool vectorAvailable() {
+  static const bool available = __builtin_cpu_supports("avx2") != 0;
+  return available;
+}
+
+#else
+
+bool vectorAvailable() { return false; }
+
+#endif
+
+}  // namespace keyscan
