@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <string>
 #include <utility>
+
+#include "catalogue/lead_key.h"
 
 #ifndef ENROLL_PLAIN_SCAN
 namespace {
@@ -38,7 +43,7 @@ int findCourse(const Course courses[], int numCourses, const Course& searchFor) 
   return -1;
 }
 
-void insertInOrder(Course courses[], NameKeys keys, int& numPlaced, Course course) {
+void insertInOrder(Course courses[], const NameKeys& keys, int& numPlaced, Course course) {
 #ifdef ENROLL_PLAIN_SCAN
   static_cast<void>(keys);
   insertInOrder(courses, numPlaced, std::move(course));
@@ -67,13 +72,29 @@ void insertInOrder(Course courses[], NameKeys keys, int& numPlaced, Course cours
 #endif
 }
 
-int findCourse(const Course courses[], NameKeys keys, int numCourses, const Course& searchFor) {
+int findCourse(const Course courses[], const NameKeys& keys, int numCourses, const Course& searchFor) {
 #ifdef ENROLL_PLAIN_SCAN
   static_cast<void>(keys);
   return findCourse(courses, numCourses, searchFor);
 #else
-  const NameKey key = nameKeyOf(searchFor.name);
   int i = 0;
+  if (keys.leadOffset >= 0 && numCourses > 0) {
+    // Every name of the table starts with the prefix the lead keys follow:
+    // a name that does not is none of them.
+    const std::string& name = searchFor.name;
+    const auto offset = static_cast<std::size_t>(keys.leadOffset);
+    if (name.size() < offset || name.compare(0, offset, courses[0].name, 0, offset) != 0) {
+      return -1;
+    }
+    // Past every record whose lead key is less, and so whose name is less;
+    // the full keys take over where the lead keys tie.
+    const std::uint32_t lead = leadKeyOf(name, keys.leadOffset);
+    i = firstLeadNotLess(keys.lead, 0, numCourses, lead);
+    if (i == numCourses || keys.lead[i] != lead) {
+      return -1;
+    }
+  }
+  const NameKey key = nameKeyOf(searchFor.name);
   for (;;) {
     // Past every record whose key is less, and so whose name is less.
     i = firstKeyNotLess(keys, i, numCourses, key);

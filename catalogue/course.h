@@ -60,9 +60,11 @@ int findCourse(const Course courses[], int numCourses, const Course& searchFor);
 // plain forms above are their reference. A build with ENROLL_PLAIN_SCAN
 // defined makes these call the plain forms (and leave the keys alone), to
 // measure one against the other.
+// findCourse also scans the lead keys first where prepareLeadKeys has made
+// them (catalogue/lead_key.h).
 // REQUIRES: as above, and keys[k] is the key of courses[k] for every placed
-// record.
-void insertInOrder(Course courses[], NameKeys keys, int& numPlaced, Course course);
-int findCourse(const Course courses[], NameKeys keys, int numCourses, const Course& searchFor);
+// record; lead keys, if made, are those of the table as it is.
+void insertInOrder(Course courses[], const NameKeys& keys, int& numPlaced, Course course);
+int findCourse(const Course courses[], const NameKeys& keys, int numCourses, const Course& searchFor);
 
 #endif  // ENROLL_CATALOGUE_COURSE_H_

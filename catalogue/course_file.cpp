@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <utility>
 
-void readCourses(std::istream& coursesIn, int numCourses, Course courses[], NameKeys keys) {
+void readCourses(std::istream& coursesIn, int numCourses, Course courses[], const NameKeys& keys) {
   int i = 0;
   while (i < numCourses) {
     Course course;

@@ -22,6 +22,6 @@
 // extraction does; the records after it are empty-named, as after any failure.
 // REQUIRES: courses holds numCourses default records and keys their keys
 // (zero); numCourses >= 0.
-void readCourses(std::istream& coursesIn, int numCourses, Course courses[], NameKeys keys);
+void readCourses(std::istream& coursesIn, int numCourses, Course courses[], const NameKeys& keys);
 
 #endif  // ENROLL_CATALOGUE_COURSE_FILE_H_

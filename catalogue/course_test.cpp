@@ -7,12 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue/lead_key.h"
 #include "tests/support/keyed_table.h"
 
 namespace {
 
-// The two forms of the table's operations, behind one face, so that every
-// test below runs on both: the plain comparison of names, and the keys.
+// The forms of the table's operations, behind one face, so that every test
+// below runs on each: the plain comparison of names, the keys, and the keys
+// with lead keys.
 struct PlainForm {
   explicit PlainForm(std::size_t size) : courses(size) {}
   void insert(int& placed, Course course) { insertInOrder(courses.data(), placed, std::move(course)); }
@@ -42,7 +44,18 @@ class TableTest : public testing::Test {
     return table;
   }
 };
-using Forms = testing::Types<PlainForm, KeyedForm>;
+// The keys and, for lookups, the lead keys of the table as it then is.
+struct LeadForm : KeyedTable {
+  using KeyedTable::KeyedTable;
+  void insert(int& placed, Course course) { insertInOrder(courses.data(), keys(), placed, std::move(course)); }
+  int find(int numCourses, const Course& searchFor) {
+    NameKeys made = keys();
+    prepareLeadKeys(courses.data(), made, numCourses);
+    return findCourse(courses.data(), made, numCourses, searchFor);
+  }
+};
+
+using Forms = testing::Types<PlainForm, KeyedForm, LeadForm>;
 TYPED_TEST_SUITE(TableTest, Forms);
 
 std::vector<Course> named(const std::vector<std::string>& names) {

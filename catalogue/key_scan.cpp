@@ -8,7 +8,7 @@
 
 namespace keyscan {
 
-int portable(NameKeys keys, int from, int numKeys, NameKey key) {
+int portable(const NameKeys& keys, int from, int numKeys, NameKey key) {
   int i = from;
   // The low halves matter only where the high ones are equal, which in a
   // table of names that differ early is at most where the scan stops.
@@ -18,7 +18,15 @@ int portable(NameKeys keys, int from, int numKeys, NameKey key) {
   return i;
 }
 
-int portableDown(NameKeys keys, int from, int before, NameKey key) {
+int portableLead(const std::uint32_t lead[], int from, int numKeys, std::uint32_t key) {
+  int i = from;
+  while (i < numKeys && lead[i] < key) {
+    ++i;
+  }
+  return i;
+}
+
+int portableDown(const NameKeys& keys, int from, int before, NameKey key) {
   int j = before - 1;
   while (j >= from && (key.high < keys.high[j] || (key.high == keys.high[j] && key.low < keys.low[j]))) {
     --j;
@@ -28,7 +36,18 @@ int portableDown(NameKeys keys, int from, int before, NameKey key) {
 
 #if ENROLL_HAVE_VECTOR_SCAN
 
-__attribute__((target("avx2"))) int vector(NameKeys keys, int from, int numKeys, NameKey key) {
+namespace {
+
+// All ones in each of the eight lanes whose lead key, at `at`, is less than
+// the sought one (both sides with their top bit flipped).
+__attribute__((target("avx2"))) inline __m256i lessLead(__m256i keyFlipped, __m256i top, const std::uint32_t* at) {
+  return _mm256_cmpgt_epi32(keyFlipped,
+                            _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), top));
+}
+
+}  // namespace
+
+__attribute__((target("avx2"))) int vector(const NameKeys& keys, int from, int numKeys, NameKey key) {
   // x < y as unsigned is x ^ top < y ^ top as signed.
   const __m256i top = _mm256_set1_epi64x(INT64_MIN);
   const __m256i high = _mm256_set1_epi64x(static_cast<std::int64_t>(key.high));
@@ -69,7 +88,7 @@ __attribute__((target("avx2"))) int vector(NameKeys keys, int from, int numKeys,
   return portable(keys, i, numKeys, key);
 }
 
-__attribute__((target("avx2"))) int vectorDown(NameKeys keys, int from, int before, NameKey key) {
+__attribute__((target("avx2"))) int vectorDown(const NameKeys& keys, int from, int before, NameKey key) {
   const __m256i top = _mm256_set1_epi64x(INT64_MIN);
   const __m256i high = _mm256_set1_epi64x(static_cast<std::int64_t>(key.high));
   const __m256i highFlipped = _mm256_xor_si256(high, top);
@@ -94,6 +113,28 @@ __attribute__((target("avx2"))) int vectorDown(NameKeys keys, int from, int befo
     }
   }
   return portableDown(keys, from, j, key);
+}
+
+__attribute__((target("avx2"))) int vectorLead(const std::uint32_t lead[], int from, int numKeys, std::uint32_t key) {
+  const __m256i top = _mm256_set1_epi32(INT32_MIN);
+  const __m256i keyFlipped = _mm256_xor_si256(_mm256_set1_epi32(static_cast<std::int32_t>(key)), top);
+  int i = from;
+  // Thirty-two keys at a time while all are less, then eight at a time.
+  for (; i + 32 <= numKeys; i += 32) {
+    const __m256i all = _mm256_and_si256(
+        _mm256_and_si256(lessLead(keyFlipped, top, lead + i), lessLead(keyFlipped, top, lead + i + 8)),
+        _mm256_and_si256(lessLead(keyFlipped, top, lead + i + 16), lessLead(keyFlipped, top, lead + i + 24)));
+    if (_mm256_movemask_ps(_mm256_castsi256_ps(all)) != 0xFF) {
+      break;
+    }
+  }
+  for (; i + 8 <= numKeys; i += 8) {
+    const int less = _mm256_movemask_ps(_mm256_castsi256_ps(lessLead(keyFlipped, top, lead + i)));
+    if (less != 0xFF) {
+      return i + __builtin_ctz(static_cast<unsigned>(~less));
+    }
+  }
+  return portableLead(lead, i, numKeys, key);
 }
 
 bool vectorAvailable() {

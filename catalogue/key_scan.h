@@ -11,13 +11,16 @@
 // high ones are equal, and stops in the first group of four that holds a key
 // not less than the sought one, at that key. Both read the keys in order from
 // the front and stop at the same index; the vector one may read up to three
-// keys past it, never past numKeys. The downward scan is the same, mirrored.
+// keys past it, never past numKeys. The downward scan is the same, mirrored;
+// the scan of lead keys compares eight 32-bit keys at a time.
 //
 // firstKeyNotLess and lastKeyNotGreater (name_key.h) pick one, once: the vector one where it can
 // run, unless the build defines ENROLL_PORTABLE_SCAN. The tests run both.
 
 #ifndef ENROLL_CATALOGUE_KEY_SCAN_H_
 #define ENROLL_CATALOGUE_KEY_SCAN_H_
+
+#include <cstdint>
 
 #include "catalogue/name_key.h"
 
@@ -30,15 +33,20 @@
 namespace keyscan {
 
 // REQUIRES (both): 0 <= from <= numKeys; keys has numKeys entries.
-int portable(NameKeys keys, int from, int numKeys, NameKey key);
+int portable(const NameKeys& keys, int from, int numKeys, NameKey key);
 
 // REQUIRES (both): from <= before; keys has at least `before` entries.
-int portableDown(NameKeys keys, int from, int before, NameKey key);
+int portableDown(const NameKeys& keys, int from, int before, NameKey key);
+
+// The same as portable and vector for lead keys (catalogue/lead_key.h).
+// REQUIRES (both): 0 <= from <= numKeys; lead has numKeys entries.
+int portableLead(const std::uint32_t lead[], int from, int numKeys, std::uint32_t key);
 
 #if ENROLL_HAVE_VECTOR_SCAN
 // REQUIRES: vectorAvailable().
-int vector(NameKeys keys, int from, int numKeys, NameKey key);
-int vectorDown(NameKeys keys, int from, int before, NameKey key);
+int vector(const NameKeys& keys, int from, int numKeys, NameKey key);
+int vectorDown(const NameKeys& keys, int from, int before, NameKey key);
+int vectorLead(const std::uint32_t lead[], int from, int numKeys, std::uint32_t key);
 #endif
 
 // Whether this build and this processor can run the vector scan.

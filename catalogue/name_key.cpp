@@ -24,7 +24,7 @@ std::uint64_t bigEndianAt(const std::string& name, std::size_t at) {
 
 NameKey nameKeyOf(const std::string& name) { return {bigEndianAt(name, 0), bigEndianAt(name, 8)}; }
 
-int firstKeyNotLess(NameKeys keys, int from, int numKeys, NameKey key) {
+int firstKeyNotLess(const NameKeys& keys, int from, int numKeys, NameKey key) {
 #if ENROLL_HAVE_VECTOR_SCAN && !defined(ENROLL_PORTABLE_SCAN)
   // The one place where the scan is chosen.
   static const bool vector = keyscan::vectorAvailable();
@@ -35,7 +35,7 @@ int firstKeyNotLess(NameKeys keys, int from, int numKeys, NameKey key) {
   return keyscan::portable(keys, from, numKeys, key);
 }
 
-int lastKeyNotGreater(NameKeys keys, int from, int before, NameKey key) {
+int lastKeyNotGreater(const NameKeys& keys, int from, int before, NameKey key) {
 #if ENROLL_HAVE_VECTOR_SCAN && !defined(ENROLL_PORTABLE_SCAN)
   static const bool vector = keyscan::vectorAvailable();
   if (vector) {

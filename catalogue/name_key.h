@@ -13,7 +13,9 @@
 // table's length beside it, all high halves in one and all low halves in the
 // other, kept in the records' order (key k belongs to record k). A scan over
 // names that differ within their first 8 bytes thus reads 8 bytes a record in
-// one tight loop, and looks at a record only where it stops.
+// one tight loop, and looks at a record only where it stops. Once the table
+// is complete it may also get lead keys (catalogue/lead_key.h), a third,
+// narrower array that a lookup scans first.
 
 #ifndef ENROLL_CATALOGUE_NAME_KEY_H_
 #define ENROLL_CATALOGUE_NAME_KEY_H_
@@ -34,6 +36,10 @@ NameKey nameKeyOf(const std::string& name);
 struct NameKeys {
   std::uint64_t* high = nullptr;
   std::uint64_t* low = nullptr;
+  // The lead keys, and the length of the prefix they follow; null and -1
+  // until prepareLeadKeys has made them.
+  std::uint32_t* lead = nullptr;
+  int leadOffset = -1;
 
   NameKey operator[](int k) const { return {high[k], low[k]}; }
   void set(int k, NameKey key) const {
@@ -45,11 +51,11 @@ struct NameKeys {
 // The first index from `from` on, below numKeys, whose key is not less than
 // key; numKeys when there is none. Reads only the keys.
 // REQUIRES: keys[0..numKeys) in non-decreasing order; 0 <= from <= numKeys.
-int firstKeyNotLess(NameKeys keys, int from, int numKeys, NameKey key);
+int firstKeyNotLess(const NameKeys& keys, int from, int numKeys, NameKey key);
 
 // The last index below `before`, at `from` or above, whose key is not greater
 // than key, or from - 1 when there is none. Reads only the keys.
 // REQUIRES: keys[from..before) in non-decreasing order.
-int lastKeyNotGreater(NameKeys keys, int from, int before, NameKey key);
+int lastKeyNotGreater(const NameKeys& keys, int from, int before, NameKey key);
 
 #endif  // ENROLL_CATALOGUE_NAME_KEY_H_

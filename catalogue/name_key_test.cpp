@@ -13,6 +13,7 @@
 
 #include "catalogue/course.h"
 #include "catalogue/key_scan.h"
+#include "catalogue/lead_key.h"
 #include "tests/support/keyed_table.h"
 
 namespace {
@@ -78,6 +79,9 @@ TEST(NameKeyTest, KeyedTableMatchesThePlainOneOnRandomTables) {
   NameMaker makeName(20261222);
   for (int round = 0; round < 200; ++round) {
     const int size = round % 50;
+    // Every third table has names that all share a prefix, as the lead keys
+    // expect of term-coded catalogues.
+    const std::string shared = round % 3 == 0 ? "2026FA-MATH" : "";
     std::vector<Course> plain(static_cast<std::size_t>(size));
     KeyedTable keyed(static_cast<std::size_t>(size));
     std::vector<std::string> names;
@@ -85,7 +89,7 @@ TEST(NameKeyTest, KeyedTableMatchesThePlainOneOnRandomTables) {
     int keyedPlaced = 0;
     for (int k = 0; k < size; ++k) {
       // Some names twice, to check that equal names keep insertion order.
-      names.push_back(k > 0 && k % 7 == 0 ? names[static_cast<std::size_t>(k) / 2] : makeName());
+      names.push_back(k > 0 && k % 7 == 0 ? names[static_cast<std::size_t>(k) / 2] : shared + makeName());
       Course course(names.back());
       course.capacity = k;  // tells the records apart
       insertInOrder(plain.data(), plainPlaced, course);
@@ -100,13 +104,18 @@ TEST(NameKeyTest, KeyedTableMatchesThePlainOneOnRandomTables) {
     // Every name of the table, and as many that are probably not in it.
     std::vector<std::string> probes = names;
     for (int k = 0; k < size + 5; ++k) {
-      probes.push_back(makeName());
+      probes.push_back(k % 2 == 0 ? shared + makeName() : makeName());
+      probes.push_back(shared.substr(0, static_cast<std::size_t>(k) % (shared.size() + 1)));
     }
+    KeyedTable withLeads(keyed.courses);
+    withLeads.prepareLeads();
     for (const std::string& probe : probes) {
       const Course searchFor(probe);
-      ASSERT_EQ(findCourse(keyed.courses.data(), keyed.keys(), size, searchFor),
-                findCourse(plain.data(), size, searchFor))
+      const int expected = findCourse(plain.data(), size, searchFor);
+      ASSERT_EQ(findCourse(keyed.courses.data(), keyed.keys(), size, searchFor), expected)
           << "round " << round << ", " << probe.size() << "-byte name";
+      ASSERT_EQ(findCourse(withLeads.courses.data(), withLeads.keys(), size, searchFor), expected)
+          << "with lead keys, round " << round << ", " << probe.size() << "-byte name";
     }
   }
 }
@@ -115,16 +124,18 @@ TEST(NameKeyTest, KeyedTableMatchesThePlainOneOnRandomTables) {
 // from `from` on whose key is not less, and the last one at `from` or above
 // whose key is not greater.
 TEST(KeyScanTest, EveryScanStopsAtTheFirstKeyNotLess) {
-  using Scan = int (*)(NameKeys, int, int, NameKey);
+  using Scan = int (*)(const NameKeys&, int, int, NameKey);
+  using LeadScan = int (*)(const std::uint32_t[], int, int, std::uint32_t);
   struct Scans {
     const char* name;
     Scan up;
     Scan down;
+    LeadScan lead;
   };
-  std::vector<Scans> scans = {{"portable", keyscan::portable, keyscan::portableDown}};
+  std::vector<Scans> scans = {{"portable", keyscan::portable, keyscan::portableDown, keyscan::portableLead}};
 #if ENROLL_HAVE_VECTOR_SCAN
   if (keyscan::vectorAvailable()) {
-    scans.push_back({"vector", keyscan::vector, keyscan::vectorDown});
+    scans.push_back({"vector", keyscan::vector, keyscan::vectorDown, keyscan::vectorLead});
   } else {
     std::cout << "the vector scan is not run: this processor has no AVX2\n";
   }
@@ -142,6 +153,7 @@ TEST(KeyScanTest, EveryScanStopsAtTheFirstKeyNotLess) {
       records.emplace_back(name);
     }
     KeyedTable table(records);
+    table.prepareLeads();
     for (int probe = 0; probe < 20; ++probe) {
       const std::string name = probe < size ? names[static_cast<std::size_t>(probe)] : makeName();
       const NameKey key = nameKeyOf(name);
@@ -155,7 +167,14 @@ TEST(KeyScanTest, EveryScanStopsAtTheFirstKeyNotLess) {
         while (expectedDown >= from && compareKeys(table.keys()[expectedDown], key) > 0) {
           --expectedDown;
         }
+        const std::uint32_t lead = leadKeyOf(name, table.leadOffset);
+        int expectedLead = from;
+        while (expectedLead < size && table.lead[static_cast<std::size_t>(expectedLead)] < lead) {
+          ++expectedLead;
+        }
         for (const Scans& scan : scans) {
+          ASSERT_EQ(scan.lead(table.lead.data(), from, size, lead), expectedLead)
+              << scan.name << " lead, round " << round;
           ASSERT_EQ(scan.up(table.keys(), from, size, key), expected) << scan.name << ", round " << round;
           ASSERT_EQ(scan.down(table.keys(), from, size, key), expectedDown) << scan.name << " down, round " << round;
         }

@@ -7,6 +7,7 @@
 
 #include "catalogue/course.h"
 #include "catalogue/course_file.h"
+#include "catalogue/lead_key.h"
 #include "catalogue/name_key.h"
 #include "driver/course_count.h"
 #include "enrollment/enrollment.h"
@@ -67,15 +68,18 @@ RunStatus runEnrollment(std::istream& coursesIn, std::istream& enrollmentIn, std
   // Beside the records, the keys of their names (zero, as for empty names).
   const std::unique_ptr<std::uint64_t[]> keyHigh(new (std::nothrow) std::uint64_t[size]());
   const std::unique_ptr<std::uint64_t[]> keyLow(new (std::nothrow) std::uint64_t[size]());
-  if (!courses || !keyHigh || !keyLow) {
+  const std::unique_ptr<std::uint32_t[]> keyLead(new (std::nothrow) std::uint32_t[size]());
+  if (!courses || !keyHigh || !keyLow || !keyLead) {
     return RunStatus::countTooLarge;
   }
-  const NameKeys keys{keyHigh.get(), keyLow.get()};
+  NameKeys keys{keyHigh.get(), keyLow.get(), keyLead.get(), -1};
   readCourses(coursesIn, numCourses, courses.get(), keys);
   RunStatus input = inputStatus(coursesIn, RunStatus::courseFileReadError, RunStatus::courseNameTooLarge);
   if (input != RunStatus::completed) {
     return input;
   }
+  // The table is complete: the lookups can have their lead keys.
+  prepareLeadKeys(courses.get(), keys, numCourses);
   processEnrollments(enrollmentIn, numCourses, courses.get(), keys);
   input = inputStatus(enrollmentIn, RunStatus::enrollmentFileReadError, RunStatus::enrollmentNameTooLarge);
   if (input != RunStatus::completed) {

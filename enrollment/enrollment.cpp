@@ -73,7 +73,7 @@ bool readFailed(std::istream& in) {
 
 }  // namespace
 
-void processEnrollments(std::istream& enrollmentIn, int numCourses, Course courses[], NameKeys keys) {
+void processEnrollments(std::istream& enrollmentIn, int numCourses, Course courses[], const NameKeys& keys) {
   // The course token is read straight into the lookup key.
   Course searchFor;
   std::string& courseName = searchFor.name;

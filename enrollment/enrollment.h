@@ -24,6 +24,6 @@
 // the decisions and counts are the same.
 // REQUIRES: courses is in name order and keys[k] is the key of courses[k] (as
 // readCourses leaves them).
-void processEnrollments(std::istream& enrollmentIn, int numCourses, Course courses[], NameKeys keys);
+void processEnrollments(std::istream& enrollmentIn, int numCourses, Course courses[], const NameKeys& keys);
 
 #endif  // ENROLL_ENROLLMENT_ENROLLMENT_H_
