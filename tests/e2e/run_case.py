@@ -81,7 +81,7 @@ def parse_options(case):
     return options
 
 
-MEMCHECK_OPTIONS = ["--quiet", "--error-exitcode=99", "--leak-check=full",
+MEMCHECK_OPTIONS = ["--error-exitcode=99", "--leak-check=full",
                     "--errors-for-leak-kinds=definite,indirect", "--show-leak-kinds=definite,indirect"]
 
 
