@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -56,7 +57,18 @@ struct LeadForm : KeyedTable {
 };
 
 using Forms = testing::Types<PlainForm, KeyedForm, LeadForm>;
-TYPED_TEST_SUITE(TableTest, Forms);
+
+// Names the tests after the form they run on.
+struct FormName {
+  template <typename Form>
+  static std::string GetName(int) {
+    if (std::is_same_v<Form, PlainForm>) {
+      return "Plain";
+    }
+    return std::is_same_v<Form, KeyedForm> ? "Keyed" : "LeadKeyed";
+  }
+};
+TYPED_TEST_SUITE(TableTest, Forms, FormName);
 
 std::vector<Course> named(const std::vector<std::string>& names) {
   std::vector<Course> courses;
