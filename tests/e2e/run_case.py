@@ -89,8 +89,8 @@ def prepare_folder(work, case, options):
     """Fills the working folder as the case says."""
     if (case / "in").is_dir():
         shutil.copytree(case / "in", work, dirs_exist_ok=True)
-    for spec in options.all("append"):
-        name, count, char = spec.split(":")
+    for value in options.all("append"):
+        name, count, char = value.split(":")
         with open(work / name, "ab") as out:
             remaining = int(count)
             chunk = char.encode() * (1 << 20)
@@ -99,11 +99,11 @@ def prepare_folder(work, case, options):
                 remaining -= len(chunk)
     for name in options.all("mkdir"):
         (work / name).mkdir()
-    for spec in options.all("hardlink"):
-        new, old = spec.split(":")
+    for value in options.all("hardlink"):
+        new, old = value.split(":")
         os.link(work / old, work / new)
-    for spec in options.all("symlink"):
-        new, old = spec.split(":")
+    for value in options.all("symlink"):
+        new, old = value.split(":")
         os.symlink(old, work / new)
 
 
