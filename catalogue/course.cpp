@@ -9,14 +9,6 @@
 
 #include "catalogue/lead_key.h"
 
-#ifndef ENROLL_PLAIN_SCAN
-namespace {
-
-bool operator==(NameKey a, NameKey b) { return a.high == b.high && a.low == b.low; }
-
-}  // namespace
-#endif
-
 void insertInOrder(Course courses[], int& numPlaced, Course course) {
   assert(numPlaced >= 0);
   int j = numPlaced - 1;
@@ -56,7 +48,7 @@ void insertInOrder(Course courses[], const NameKeys& keys, int& numPlaced, Cours
   int j = numPlaced - 1;
   for (;;) {
     j = lastKeyNotGreater(keys, 0, j + 1, key);
-    if (j < 0 || !(keys[j] == key) || !(course < courses[j])) {
+    if (j < 0 || keys[j] != key || !(course < courses[j])) {
       break;
     }
     --j;
@@ -98,7 +90,7 @@ int findCourse(const Course courses[], const NameKeys& keys, int numCourses, con
   for (;;) {
     // Past every record whose key is less, and so whose name is less.
     i = firstKeyNotLess(keys, i, numCourses, key);
-    if (i == numCourses || !(keys[i] == key)) {
+    if (i == numCourses || keys[i] != key) {
       return -1;  // a greater key is a greater name: the scan stops here
     }
     // An equal key settles nothing: the name does.

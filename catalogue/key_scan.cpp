@@ -148,4 +148,17 @@ bool vectorAvailable() { return false; }
 
 #endif
 
+const Scans& chosen() {
+  // The one place where the scan is chosen.
+  static const Scans scans = [] {
+#if ENROLL_HAVE_VECTOR_SCAN && !defined(ENROLL_PORTABLE_SCAN)
+    if (vectorAvailable()) {
+      return Scans{vector, vectorDown, vectorLead};
+    }
+#endif
+    return Scans{portable, portableDown, portableLead};
+  }();
+  return scans;
+}
+
 }  // namespace keyscan

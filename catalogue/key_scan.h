@@ -14,8 +14,10 @@
 // keys past it, never past numKeys. The downward scan is the same, mirrored;
 // the scan of lead keys compares eight 32-bit keys at a time.
 //
-// firstKeyNotLess and lastKeyNotGreater (name_key.h) pick one, once: the vector one where it can
-// run, unless the build defines ENROLL_PORTABLE_SCAN. The tests run both.
+// chosen() picks one set, once, for firstKeyNotLess, lastKeyNotGreater
+// (name_key.h) and firstLeadNotLess (lead_key.h): the vector scans where
+// they can run, unless the build defines ENROLL_PORTABLE_SCAN. The tests run
+// both.
 
 #ifndef ENROLL_CATALOGUE_KEY_SCAN_H_
 #define ENROLL_CATALOGUE_KEY_SCAN_H_
@@ -51,6 +53,14 @@ int vectorLead(const std::uint32_t lead[], int from, int numKeys, std::uint32_t 
 
 // Whether this build and this processor can run the vector scan.
 bool vectorAvailable();
+
+// The scans the tool runs.
+struct Scans {
+  int (*up)(const NameKeys& keys, int from, int numKeys, NameKey key);
+  int (*down)(const NameKeys& keys, int from, int before, NameKey key);
+  int (*lead)(const std::uint32_t lead[], int from, int numKeys, std::uint32_t key);
+};
+const Scans& chosen();
 
 }  // namespace keyscan
 

@@ -5,12 +5,7 @@
 #include "catalogue/key_scan.h"
 
 std::uint32_t leadKeyOf(const std::string& name, int offset) {
-  std::uint32_t value = 0;
-  for (std::size_t k = static_cast<std::size_t>(offset); k < static_cast<std::size_t>(offset) + 4; ++k) {
-    const std::uint32_t byte = k < name.size() ? static_cast<unsigned char>(name[k]) : 0;
-    value = (value << 8) | byte;
-  }
-  return value;
+  return bigEndianAt<std::uint32_t>(name, static_cast<std::size_t>(offset));
 }
 
 void prepareLeadKeys(const Course courses[], NameKeys& keys, int numCourses) {
@@ -31,11 +26,5 @@ void prepareLeadKeys(const Course courses[], NameKeys& keys, int numCourses) {
 }
 
 int firstLeadNotLess(const std::uint32_t lead[], int from, int numKeys, std::uint32_t key) {
-#if ENROLL_HAVE_VECTOR_SCAN && !defined(ENROLL_PORTABLE_SCAN)
-  static const bool vector = keyscan::vectorAvailable();
-  if (vector) {
-    return keyscan::vectorLead(lead, from, numKeys, key);
-  }
-#endif
-  return keyscan::portableLead(lead, from, numKeys, key);
+  return keyscan::chosen().lead(lead, from, numKeys, key);
 }

@@ -20,6 +20,7 @@
 #ifndef ENROLL_CATALOGUE_NAME_KEY_H_
 #define ENROLL_CATALOGUE_NAME_KEY_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -27,6 +28,22 @@ struct NameKey {
   std::uint64_t high = 0;
   std::uint64_t low = 0;
 };
+
+inline bool operator==(NameKey a, NameKey b) { return a.high == b.high && a.low == b.low; }
+inline bool operator!=(NameKey a, NameKey b) { return !(a == b); }
+
+// Bytes [at, at + sizeof(Number)) of name as a big-endian unsigned number,
+// zero past its end. The shifts are the same on every processor, so the
+// number does not depend on the machine's byte order.
+template <typename Number>
+Number bigEndianAt(const std::string& name, std::size_t at) {
+  Number value = 0;
+  for (std::size_t k = at; k < at + sizeof(Number); ++k) {
+    const Number byte = k < name.size() ? static_cast<unsigned char>(name[k]) : 0;
+    value = static_cast<Number>(value << 8) | byte;
+  }
+  return value;
+}
 
 // The key of name.
 NameKey nameKeyOf(const std::string& name);

@@ -63,6 +63,15 @@ const char* inputFailure(const TextFile& file, RunStatus run, bool isEnrollmentF
   return nullptr;
 }
 
+// The reason to give for the report: the refusal to write it, else its own
+// failure (creating, writing or closing), else nullptr.
+const char* reportFailure(const TextFile& file, const char* refusal) {
+  if (refusal != nullptr) {
+    return refusal;
+  }
+  return file.error() != 0 ? std::strerror(file.error()) : nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -116,9 +125,7 @@ int main(int argc, char* argv[]) {
   const char* const reasons[][2] = {
       {coursePath, inputFailure(courseFile, run, false)},
       {enrollmentPath, inputFailure(enrollmentFile, run, true)},
-      {reportPath, refusal != nullptr        ? refusal
-                   : reportFile.error() != 0 ? std::strerror(reportFile.error())
-                                             : nullptr},
+      {reportPath, reportFailure(reportFile, refusal)},
   };
   int status = 0;
   for (const auto& [path, reason] : reasons) {
