@@ -99,7 +99,9 @@ TEST(NameKeyTest, KeyedTableMatchesThePlainOneOnRandomTables) {
     for (int k = 0; k < size; ++k) {
       ASSERT_EQ(keyed.courses[k].name, plain[k].name) << "round " << round << ", slot " << k;
       ASSERT_EQ(keyed.courses[k].capacity, plain[k].capacity) << "round " << round << ", slot " << k;
+#ifndef ENROLL_PLAIN_SCAN  // a plain-scan build leaves the keys alone
       ASSERT_EQ(compareKeys(keyed.keys()[k], nameKeyOf(plain[k].name)), 0) << "round " << round << ", slot " << k;
+#endif
     }
     // Every name of the table, and as many that are probably not in it.
     std::vector<std::string> probes = names;
