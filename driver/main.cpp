@@ -5,31 +5,21 @@
 // course took. Exit status: 0 on success, 1 when a file or the course count
 // cannot be used, -1 for a wrong number of arguments.
 
+#include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <istream>
 #include <ostream>
-#include <string>
 
+#include "driver/descriptor.h"
+#include "driver/error_line.h"
+#include "driver/file_identity.h"
 #include "driver/run.h"
-#include "driver/same_file.h"
 #include "driver/text_file.h"
 
 namespace {
-
-// Writes one line on standard error in a single write, so that runs sharing
-// a terminal or a log never interleave inside it.
-void writeErrorLine(const std::string& line) {
-  const std::string whole = line + "\n";
-  std::fwrite(whole.data(), 1, whole.size(), stderr);
-  std::fflush(stderr);
-}
-
-// Writes "enroll: PATH: reason" on standard error.
-void complain(const char* path, const char* reason) { writeErrorLine(std::string("enroll: ") + path + ": " + reason); }
 
 // Keeps the console window open on Windows until a key is pressed; elsewhere
 // there is no such command and nothing happens.
@@ -39,52 +29,49 @@ void pauseConsole() {
 #endif
 }
 
-// Why the report must not be written to reportPath, or nullptr: it is one of
-// the inputs, which writing it would destroy.
-const char* reportRefusal(const char* reportPath, const char* coursePath, const char* enrollmentPath) {
-  if (isSameRegularFile(reportPath, coursePath)) {
-    return "is the course file";
+// Why the report may not be written, by WriteRules::forbidden's order.
+const char* const kRefusals[] = {"is the course file", "is the enrollment file"};
+
+// The system's reason for an errno value, in the words of this tool where
+// the system's would be odd ("Cannot allocate memory").
+const char* reasonFor(int error) { return error == ENOMEM ? "not enough memory" : std::strerror(error); }
+
+// Writes number in decimal into digits, which must hold 12 bytes, and
+// returns it.
+const char* decimal(int number, char* digits) {
+  char* end = digits + 11;
+  *end = '\0';
+  char* at = end;
+  auto rest = static_cast<unsigned>(number < 0 ? -static_cast<long long>(number) : number);
+  do {
+    *--at = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  if (number < 0) {
+    *--at = '-';
   }
-  if (isSameRegularFile(reportPath, enrollmentPath)) {
-    return "is the enrollment file";
-  }
-  return nullptr;
+  return at;
 }
 
-// The reason to give for an input file: its own failure (opening or
-// reading), else what the run found wrong with it, else nullptr.
-const char* inputFailure(const TextFile& file, RunStatus run, bool isEnrollmentFile) {
-  if (file.error() != 0) {
-    return std::strerror(file.error());
+// Makes an input that went bad without a failure of its file -- an
+// extraction found no memory for a name -- the file's failure.
+void takeStreamFailure(const std::istream& in, TextFile& file) {
+  if (in.bad()) {
+    file.fail(ENOMEM);
   }
-  if (run != RunStatus::completed && concernsEnrollmentFile(run) == isEnrollmentFile) {
-    return describe(run);
-  }
-  return nullptr;
-}
-
-// The reason to give for the report: the refusal to write it, else its own
-// failure (creating, writing or closing), else nullptr.
-const char* reportFailure(const TextFile& file, const char* refusal) {
-  if (refusal != nullptr) {
-    return refusal;
-  }
-  return file.error() != 0 ? std::strerror(file.error()) : nullptr;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  keepStandardDescriptorsOpen();
   if (argc != 4) {
     // An empty argument vector still gets a usable line; on Linux it arrives
     // as a single empty program name.
     const char* program = argc > 0 && argv[0] != nullptr && argv[0][0] != '\0' ? argv[0] : "enroll";
-    writeErrorLine(std::string("Usage: ") + program + " courseFile enrollmentFile reportFile");
+    writeErrorLine({"Usage: ", program, " courseFile enrollmentFile reportFile"});
     return -1;
   }
-  // Decisions go out through std::cout alone, each line flushed, so it
-  // needs no lockstep with C stdio; its own buffer saves a layer per write.
-  std::ios::sync_with_stdio(false);
 #ifdef SIGPIPE
   // A reader that goes away (enroll ... | head -1) must not end the run: the
   // report is still written in full.
@@ -93,6 +80,12 @@ int main(int argc, char* argv[]) {
   const char* const coursePath = argv[1];
   const char* const enrollmentPath = argv[2];
   const char* const reportPath = argv[3];
+
+  // Decisions go to standard output through a buffer of the tool's own, one
+  // write a line; it needs nothing from C stdio and allocates nothing.
+  TextFile standardOutput;
+  standardOutput.writeTo(1);
+  std::streambuf* const consoleBuffer = std::cout.rdbuf(&standardOutput);
 
   TextFile courseFile;
   TextFile enrollmentFile;
@@ -104,35 +97,65 @@ int main(int argc, char* argv[]) {
   courseFile.openForReading(coursePath);
   enrollmentFile.openForReading(enrollmentPath);
   // Nothing is decided unless both inputs can be read and the report is not
-  // one of them. The report file is created (or replaced) only once the run
-  // has decided every request, so that a run that fails before leaves it as
-  // it was; one that cannot be created still lets the decisions be shown.
-  RunStatus run = RunStatus::completed;
-  const char* refusal = nullptr;
+  // one of them. The report file is opened only once the run has decided
+  // every request, so that a run that fails before leaves it as it was; it
+  // is checked again then, on the open file, and truncated only if it is
+  // neither input. One that is standard output's file gets the report after
+  // the decisions. One that cannot be created still lets the decisions be
+  // shown.
+  RunOutcome run;
+  int refusal = -1;
   if (courseFile.error() == 0 && enrollmentFile.error() == 0) {
-    refusal = reportRefusal(reportPath, coursePath, enrollmentPath);
-    if (refusal == nullptr) {
-      reportFile.openForWritingLater(reportPath);
+    WriteRules rules;
+    rules.forbidden[0] = identityOfDescriptor(courseFile.descriptor());
+    rules.forbidden[1] = identityOfDescriptor(enrollmentFile.descriptor());
+    rules.shared = identityOfDescriptor(1);
+    rules.sharedDescriptor = 1;
+    const FileIdentity reportNow = identityOfPath(reportPath);
+    for (int k = 0; k < 2; ++k) {
+      if (sameRegularFile(reportNow, rules.forbidden[k])) {
+        refusal = k;
+      }
+    }
+    if (refusal < 0) {
+      reportFile.openForWritingLater(reportPath, rules);
       run = runEnrollment(coursesIn, enrollmentIn, reportOut);
+      refusal = reportFile.refusedAs();
     }
   }
+  takeStreamFailure(coursesIn, courseFile);
+  takeStreamFailure(enrollmentIn, enrollmentFile);
   courseFile.close();
   enrollmentFile.close();
   reportFile.close();
+  standardOutput.close();
+  std::cout.rdbuf(consoleBuffer);
 
   // One line for each file that failed; a file keeps its first failure,
-  // whether in opening, reading, writing or closing.
-  const char* const reasons[][2] = {
-      {coursePath, inputFailure(courseFile, run, false)},
-      {enrollmentPath, inputFailure(enrollmentFile, run, true)},
-      {reportPath, reportFailure(reportFile, refusal)},
-  };
+  // whether in opening, reading, writing or closing. A course count that
+  // cannot size a table is the course file's.
   int status = 0;
-  for (const auto& [path, reason] : reasons) {
-    if (reason != nullptr) {
-      complain(path, reason);
-      status = 1;
-    }
+  char digits[12];
+  if (courseFile.error() != 0) {
+    complain(coursePath, {reasonFor(courseFile.error())});
+    status = 1;
+  } else if (run.status == RunStatus::countTooLarge) {
+    complain(coursePath, {"not enough memory for ", decimal(run.numCourses, digits), " courses"});
+    status = 1;
+  } else if (run.status != RunStatus::completed && run.status != RunStatus::inputFailed) {
+    complain(coursePath, {describeCount(run.status)});
+    status = 1;
+  }
+  if (enrollmentFile.error() != 0) {
+    complain(enrollmentPath, {reasonFor(enrollmentFile.error())});
+    status = 1;
+  }
+  if (refusal >= 0) {
+    complain(reportPath, {kRefusals[refusal]});
+    status = 1;
+  } else if (reportFile.error() != 0) {
+    complain(reportPath, {reasonFor(reportFile.error())});
+    status = 1;
   }
 
   pauseConsole();

@@ -13,53 +13,33 @@
 #include "enrollment/enrollment.h"
 #include "report/report.h"
 
-const char* describe(RunStatus status) {
+const char* describeCount(RunStatus status) {
   switch (status) {
-    case RunStatus::completed:
-      return "completed";
     case RunStatus::countMissing:
       return "missing course count";
     case RunStatus::countNotANumber:
       return "course count is not a number";
     case RunStatus::countOutOfRange:
       return "course count is out of range";
-    case RunStatus::countNegative:
+    default:
       return "course count is negative";
-    case RunStatus::countTooLarge:
-      return "course count is too large: not enough memory for the table";
-    case RunStatus::courseFileReadError:
-    case RunStatus::enrollmentFileReadError:
-      return "read error";
-    case RunStatus::courseNameTooLarge:
-    case RunStatus::enrollmentNameTooLarge:
-      return "not enough memory for a name";
   }
-  return "unknown failure";
-}
-
-bool concernsEnrollmentFile(RunStatus status) {
-  return status == RunStatus::enrollmentFileReadError || status == RunStatus::enrollmentNameTooLarge;
 }
 
 namespace {
 
-// Why an input stopped being usable, if it did: its buffer reports a read
-// error through pubsync(), or an extraction set badbit because a name did not
-// fit in memory.
-RunStatus inputStatus(std::istream& in, RunStatus readError, RunStatus nameTooLarge) {
-  if (in.rdbuf()->pubsync() == -1) {
-    return readError;
-  }
-  return in.bad() ? nameTooLarge : RunStatus::completed;
-}
+// Whether in stopped being usable: an extraction set badbit because a name
+// did not fit in memory, or its buffer reports a read error through
+// pubsync().
+bool failed(std::istream& in) { return in.bad() || in.rdbuf()->pubsync() == -1; }
 
 }  // namespace
 
-RunStatus runEnrollment(std::istream& coursesIn, std::istream& enrollmentIn, std::ostream& reportOut) {
+RunOutcome runEnrollment(std::istream& coursesIn, std::istream& enrollmentIn, std::ostream& reportOut) {
   int numCourses = 0;
   const RunStatus status = readCourseCount(coursesIn, numCourses);
   if (status != RunStatus::completed) {
-    return status;
+    return {status, 0};
   }
   // The count comes from outside: a table that cannot be had is a reported
   // failure, not an abort.
@@ -70,23 +50,21 @@ RunStatus runEnrollment(std::istream& coursesIn, std::istream& enrollmentIn, std
   const std::unique_ptr<std::uint64_t[]> keyLow(new (std::nothrow) std::uint64_t[size]());
   const std::unique_ptr<std::uint32_t[]> keyLead(new (std::nothrow) std::uint32_t[size]());
   if (!courses || !keyHigh || !keyLow || !keyLead) {
-    return RunStatus::countTooLarge;
+    return {RunStatus::countTooLarge, numCourses};
   }
   NameKeys keys{keyHigh.get(), keyLow.get(), keyLead.get(), -1};
   readCourses(coursesIn, numCourses, courses.get(), keys);
-  RunStatus input = inputStatus(coursesIn, RunStatus::courseFileReadError, RunStatus::courseNameTooLarge);
-  if (input != RunStatus::completed) {
-    return input;
+  if (failed(coursesIn)) {
+    return {RunStatus::inputFailed, numCourses};
   }
   // The table is complete: the lookups can have their lead keys.
   prepareLeadKeys(courses.get(), keys, numCourses);
   processEnrollments(enrollmentIn, numCourses, courses.get(), keys);
-  input = inputStatus(enrollmentIn, RunStatus::enrollmentFileReadError, RunStatus::enrollmentNameTooLarge);
-  if (input != RunStatus::completed) {
-    return input;
+  if (failed(enrollmentIn)) {
+    return {RunStatus::inputFailed, numCourses};
   }
   // Only now is the report created (or replaced), even when it stays empty.
   reportOut.flush();
   writeReport(reportOut, numCourses, courses.get());
-  return RunStatus::completed;
+  return {RunStatus::completed, numCourses};
 }

@@ -18,27 +18,27 @@ enum class RunStatus {
   countNotANumber,  // it does not begin with an integer
   countOutOfRange,  // the integer does not fit in 32 bits
   countNegative,
-  countTooLarge,            // the table cannot be allocated
-  courseFileReadError,      // the course file's buffer reports a read error
-  courseNameTooLarge,       // a name in the course file does not fit in memory
-  enrollmentFileReadError,  // the same for the enrollment file
-  enrollmentNameTooLarge,
+  countTooLarge,  // the table of that many courses cannot be allocated
+  inputFailed,    // an input stream went bad (badbit): a read error, which its
+                  // buffer reports through pubsync(), or no memory for a name
 };
 
-// Whether status is a failure of the enrollment file rather than of the
-// course file.
-bool concernsEnrollmentFile(RunStatus status);
+struct RunOutcome {
+  RunStatus status = RunStatus::completed;
+  int numCourses = 0;  // the course count, once it was read
+};
 
-// A short reason for a status other than completed, for an error message.
-const char* describe(RunStatus status);
+// Why the course count cannot size a table, for an error message; status is
+// one of the count's failures other than countTooLarge.
+const char* describeCount(RunStatus status);
 
 // Reads the course count from coursesIn, creates a table of exactly that many
 // default records, and runs readCourses, processEnrollments and writeReport
 // over it. reportOut is flushed, then written, only once the catalogue was
-// read and every request decided, so that a report stream that creates its
+// read and every request decided, so that a report stream that opens its
 // file at the first flush (TextFile::openForWritingLater) leaves an existing
 // report as it was when the run stops earlier. The table is released on
 // return.
-RunStatus runEnrollment(std::istream& coursesIn, std::istream& enrollmentIn, std::ostream& reportOut);
+RunOutcome runEnrollment(std::istream& coursesIn, std::istream& enrollmentIn, std::ostream& reportOut);
 
 #endif  // ENROLL_DRIVER_RUN_H_

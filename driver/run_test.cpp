@@ -28,7 +28,7 @@ RunResult run(const std::string& courses, const std::string& requests) {
   std::istringstream enrollmentIn(requests);
   std::ostringstream reportOut;
   const CaptureStdout capture;
-  const RunStatus status = runEnrollment(coursesIn, enrollmentIn, reportOut);
+  const RunStatus status = runEnrollment(coursesIn, enrollmentIn, reportOut).status;
   return {status, capture.text(), reportOut.str()};
 }
 
@@ -53,10 +53,8 @@ TEST(RunEnrollmentTest, UnusableCountStopsBeforeAnyDecision) {
     EXPECT_EQ(result.status, status) << courses;
     EXPECT_EQ(result.output, "") << courses;
     EXPECT_EQ(result.report, "") << courses;
-    EXPECT_EQ(describe(result.status), message) << courses;
+    EXPECT_EQ(describeCount(result.status), message) << courses;
   }
-  EXPECT_EQ(std::string(describe(RunStatus::countTooLarge)),
-            "course count is too large: not enough memory for the table");
 }
 
 TEST(RunEnrollmentTest, RunsTheThreeStagesInOrder) {
@@ -121,13 +119,13 @@ TEST(RunEnrollmentTest, ReadErrorStopsTheRunBeforeAnythingCutOff) {
     RunStatus status;
   };
   const std::vector<ReadErrorCase> cases = {
-      {"inside a course record", "2\nA 5\nB 5\n", "A Al\n", true, 6, "", RunStatus::courseFileReadError},
+      {"inside a course record", "2\nA 5\nB 5\n", "A Al\n", true, 6, "", RunStatus::inputFailed},
       {"inside a student name", "1\nA 5\n", "A Al\nA Bo\nA Cy\n", false, 8, "Al has enrolled in A\n",
-       RunStatus::enrollmentFileReadError},
+       RunStatus::inputFailed},
       {"inside a course name", "1\nA 5\n", "A Al\nAB Bo\n", false, 6, "Al has enrolled in A\n",
-       RunStatus::enrollmentFileReadError},
+       RunStatus::inputFailed},
       {"right after a whole line", "1\nA 5\n", "A Al\nA Bo\n", false, 5, "Al has enrolled in A\n",
-       RunStatus::enrollmentFileReadError},
+       RunStatus::inputFailed},
   };
   const ScratchFolder folder;
   for (const ReadErrorCase& c : cases) {
@@ -148,7 +146,7 @@ TEST(RunEnrollmentTest, ReadErrorStopsTheRunBeforeAnythingCutOff) {
     std::string output;
     {
       const CaptureStdout capture;
-      status = runEnrollment(coursesIn, enrollmentIn, reportOut);
+      status = runEnrollment(coursesIn, enrollmentIn, reportOut).status;
       output = capture.text();
     }
     EXPECT_EQ(status, c.status) << c.what;

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "driver/descriptor.h"
+
 namespace {
 
 // The UTF-8 encoding of U+FEFF, which some editors put before the text.
@@ -33,31 +35,71 @@ bool TextFile::openForReading(std::FILE* file) {
 }
 
 bool TextFile::openForWriting(const char* path) {
-  errno = 0;
-  file_ = std::fopen(path, "w");
-  if (file_ == nullptr) {
-    recordFailure();
-    return false;
-  }
-  writing_ = true;
-  return true;
+  openForWritingLater(path);
+  return openPendingFile();
 }
 
-void TextFile::openForWritingLater(const char* path) {
+void TextFile::openForWritingLater(const char* path, const WriteRules& rules) {
   pendingPath_ = path;
-  pending_ = true;
-  writing_ = true;
+  rules_ = rules;
+}
+
+void TextFile::writeTo(int fd) {
+  fd_ = fd;
+  ownsFd_ = false;
+  setp(buffer_.data(), buffer_.data() + blockSize_);
 }
 
 bool TextFile::openPendingFile() {
-  if (pending_ && error_ == 0) {
-    pending_ = false;
-    return openForWriting(pendingPath_.c_str());
+  if (pendingPath_ != nullptr && error_ == 0) {
+    const char* const path = pendingPath_;
+    pendingPath_ = nullptr;
+    errno = 0;
+    const int fd = openForWritingUntruncated(path);
+    if (fd < 0) {
+      recordFailure();
+      return false;
+    }
+    // Which file this is, is asked of the open file, so that no name swapped
+    // in the meantime (a link, a rename) can make it another one.
+    const FileIdentity opened = identityOfDescriptor(fd);
+    for (int k = 0; k < 2; ++k) {
+      if (sameRegularFile(opened, rules_.forbidden[k])) {
+        refusedAs_ = k;
+        closeDescriptor(fd);
+        return false;
+      }
+    }
+    if (sameRegularFile(opened, rules_.shared)) {
+      closeDescriptor(fd);
+      writeTo(rules_.sharedDescriptor);
+      return true;
+    }
+    fd_ = fd;
+    ownsFd_ = true;
+    // Devices, pipes and terminals have nothing to truncate.
+    const int truncated = opened.regular ? truncateToEmpty(fd) : 0;
+    if (truncated != 0) {
+      fail(truncated);
+      return false;
+    }
+    setp(buffer_.data(), buffer_.data() + blockSize_);
   }
-  return file_ != nullptr && error_ == 0;
+  return fd_ >= 0 && error_ == 0 && refusedAs_ < 0;
 }
 
 bool TextFile::close() {
+  if (fd_ >= 0) {
+    writeOut();
+    if (ownsFd_) {
+      const int closed = closeDescriptor(fd_);
+      if (closed != 0) {
+        fail(closed);
+      }
+    }
+    fd_ = -1;
+    setp(nullptr, nullptr);
+  }
   if (file_ != nullptr) {
     errno = 0;
     if (std::fclose(file_) != 0) {
@@ -65,16 +107,29 @@ bool TextFile::close() {
     }
     file_ = nullptr;
   }
-  pending_ = false;
+  pendingPath_ = nullptr;
   setg(nullptr, nullptr, nullptr);
-  return error_ == 0;
+  return error_ == 0 && refusedAs_ < 0;
 }
 
-void TextFile::recordFailure() {
+void TextFile::fail(int errorNumber) {
   if (error_ == 0) {
-    error_ = errno != 0 ? errno : EIO;
+    error_ = errorNumber != 0 ? errorNumber : EIO;
   }
 }
+
+int TextFile::descriptor() const {
+  if (file_ != nullptr) {
+#ifdef _WIN32
+    return _fileno(file_);
+#else
+    return fileno(file_);
+#endif
+  }
+  return fd_;
+}
+
+void TextFile::recordFailure() { fail(errno); }
 
 TextFile::int_type TextFile::underflow() {
   if (gptr() < egptr()) {
@@ -160,39 +215,41 @@ std::size_t TextFile::foldLineEnds(std::size_t count) {
 }
 
 TextFile::int_type TextFile::overflow(int_type ch) {
-  if (traits_type::eq_int_type(ch, traits_type::eof())) {
-    return traits_type::not_eof(ch);
+  if (!openPendingFile() || !writeOut()) {
+    // Discarded: the failure is kept, and the writer goes on as if written.
+    setp(nullptr, nullptr);
+    return traits_type::eq_int_type(ch, traits_type::eof()) ? traits_type::not_eof(ch) : ch;
   }
-  const char c = traits_type::to_char_type(ch);
-  return xsputn(&c, 1) == 1 ? ch : traits_type::eof();
+  if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+    *pptr() = traits_type::to_char_type(ch);
+    pbump(1);
+  }
+  return traits_type::not_eof(ch);
 }
 
-std::streamsize TextFile::xsputn(const char* s, std::streamsize count) {
-  if (!openPendingFile()) {
-    return 0;
+// Hands what the buffer holds to the system and empties it.
+bool TextFile::writeOut() {
+  if (pbase() == pptr()) {
+    return error_ == 0;
   }
-  errno = 0;
-  const std::size_t written = std::fwrite(s, 1, static_cast<std::size_t>(count), file_);
-  if (written != static_cast<std::size_t>(count)) {
-    recordFailure();
+  const int failure = error_ == 0 ? writeAll(fd_, pbase(), static_cast<std::size_t>(pptr() - pbase())) : error_;
+  setp(buffer_.data(), buffer_.data() + blockSize_);
+  if (failure != 0) {
+    fail(failure);
+    return false;
   }
-  return static_cast<std::streamsize>(written);
+  return true;
 }
 
 int TextFile::sync() {
   if (error_ != 0) {
     return -1;
   }
-  if (!writing_) {
-    return 0;
+  if (pendingPath_ == nullptr && fd_ < 0) {
+    return 0;  // reading, or not open
   }
   if (!openPendingFile()) {
     return error_ != 0 ? -1 : 0;
   }
-  errno = 0;
-  if (std::fflush(file_) != 0) {
-    recordFailure();
-    return -1;
-  }
-  return 0;
+  return writeOut() ? 0 : -1;
 }

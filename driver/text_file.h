@@ -1,13 +1,16 @@
 // A file opened in text mode, behind a stream buffer.
 //
-// The C library opens the file, so on Windows its text mode applies: CR LF
-// reads as LF, a byte 0x1A (Ctrl-Z) ends the input, and every LF written
-// becomes CR LF. Elsewhere, reading folds a carriage return that directly
-// precedes a line feed into the line end, so a file with CR LF line ends reads
-// exactly like one with LF ends; a carriage return anywhere else is kept. On
-// every platform a UTF-8 byte order mark (EF BB BF) as the first three bytes
-// of an input is skipped; the same bytes later on are data. Writing goes to
-// the C library's buffer and a flush (std::endl) hands it to the system.
+// Reading goes through the C library, so on Windows its text mode applies: CR
+// LF reads as LF and a byte 0x1A (Ctrl-Z) ends the input. Elsewhere, reading
+// folds a carriage return that directly precedes a line feed into the line
+// end, so a file with CR LF line ends reads exactly like one with LF ends; a
+// carriage return anywhere else is kept. On every platform a UTF-8 byte order
+// mark (EF BB BF) as the first three bytes of an input is skipped; the same
+// bytes later on are data.
+//
+// Writing goes through a buffer of the TextFile's own straight to the
+// system's descriptor (on Windows in text mode, so every LF becomes CR LF); a
+// flush (std::endl) is one write. Nothing allocates once the TextFile exists.
 //
 // The first failure -- opening, reading, writing or closing -- is kept as an
 // errno value so that the caller can name it. After a failure, reading sees
@@ -22,11 +25,25 @@
 #include <cstddef>
 #include <cstdio>
 #include <streambuf>
-#include <string>
+
+#include "driver/file_identity.h"
+
+// What a file opened for writing later is checked against once it is open.
+struct WriteRules {
+  // Files it must not be (the inputs of a run): opening it as one of them
+  // writes nothing and refusedAs() tells which.
+  FileIdentity forbidden[2];
+  // A file already open for writing on sharedDescriptor (standard output's):
+  // opened as that file, it is written through sharedDescriptor, after what
+  // the file holds, and nothing is truncated.
+  FileIdentity shared;
+  int sharedDescriptor = -1;
+};
 
 class TextFile : public std::streambuf {
  public:
-  // How many bytes one read asks the C library for.
+  // How many bytes one read asks the C library for, and how many bytes are
+  // written in one piece at most.
   static constexpr std::size_t kBlockSize = 16384;
 
   // blockSize, at most kBlockSize, is smaller only in tests that need many
@@ -51,35 +68,54 @@ class TextFile : public std::streambuf {
   // failure; error() tells why.
   bool openForWriting(const char* path);
 
-  // Prepares to write path without touching it: the file is created or
-  // truncated at the first write or flush. If neither comes, the file is
-  // left as it was, or not created.
-  void openForWritingLater(const char* path);
+  // Prepares to write path without touching it. At the first write or flush
+  // the file is opened (created if missing) without truncation, checked
+  // against rules on the open file, and only then truncated -- unless it is
+  // one of the forbidden files or the shared one. If no write or flush
+  // comes, the file is left as it was, or not created. path is kept as given
+  // and must stay valid until close().
+  void openForWritingLater(const char* path, const WriteRules& rules = WriteRules());
 
-  // Closes the file if it is open. Returns true when nothing ever failed.
+  // Writes to descriptor fd, which is open already and stays open on close().
+  void writeTo(int fd);
+
+  // Flushes what is written, closes the file if the TextFile opened it.
+  // Returns true when nothing ever failed.
   bool close();
+
+  // Makes errorNumber the file's failure unless it already has one: for a
+  // failure its reader found (no memory for what it read, say).
+  void fail(int errorNumber);
 
   // The errno value of the first failure, or 0.
   int error() const { return error_; }
 
+  // Which of WriteRules::forbidden the file turned out to be, or -1.
+  int refusedAs() const { return refusedAs_; }
+
+  // The descriptor the file is open on, or -1.
+  int descriptor() const;
+
  protected:
   int_type underflow() override;
   int_type overflow(int_type ch) override;
-  std::streamsize xsputn(const char* s, std::streamsize count) override;
   int sync() override;
 
  private:
   void recordFailure();
   void takeReadError();
   bool openPendingFile();
+  bool writeOut();
   std::size_t dropByteOrderMark(std::size_t count);
   std::size_t foldLineEnds(std::size_t count);
 
   std::size_t blockSize_;
-  std::FILE* file_ = nullptr;
-  std::string pendingPath_;
-  bool pending_ = false;  // pendingPath_ is still to be created
-  bool writing_ = false;
+  std::FILE* file_ = nullptr;  // when reading
+  int fd_ = -1;                // when writing
+  bool ownsFd_ = false;
+  const char* pendingPath_ = nullptr;  // still to be opened for writing
+  WriteRules rules_;
+  int refusedAs_ = -1;
   bool atStart_ = false;
   int error_ = 0;
   int readError_ = 0;  // a read failure behind the bytes still in the buffer

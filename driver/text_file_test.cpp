@@ -93,7 +93,8 @@ TEST(TextFileTest, WritingLaterTouchesTheFileOnlyAtTheFirstWriteOrFlush) {
 #endif
 
   TextFile missing;
-  missing.openForWritingLater(folder.path("no such folder/report.txt").c_str());
+  const std::string inMissingFolder = folder.path("no such folder/report.txt");
+  missing.openForWritingLater(inMissingFolder.c_str());
   std::ostream missingOut(&missing);
   missingOut.flush();
   EXPECT_TRUE(missingOut.bad());

@@ -13,6 +13,9 @@ A case is a folder:
   stderr.windows  expected standard error on Windows, where it differs
   options    key=value lines:
                stdout=closed|broken-pipe|full   standard output is unusable
+               stdout=>FILE, stdout=>>FILE      standard output is FILE of the working
+                                                folder, opened as the shell's > or >> does;
+                                                its bytes are compared like any file's
                memory-limit=BYTES               address-space limit for the run
                platform=posix|windows           the case needs such a system
                needs=PATH                       the case needs PATH (a device) to exist
@@ -183,6 +186,10 @@ def run_case(enroll, case, emulator, memcheck, windows):
         elif stdout_mode == "full":
             stdout_target = open("/dev/full", "wb")
             closers.append(stdout_target.close)
+        elif stdout_mode is not None and stdout_mode.startswith(">"):
+            append = stdout_mode.startswith(">>")
+            stdout_target = open(work / stdout_mode.lstrip(">"), "ab" if append else "wb")
+            closers.append(stdout_target.close)
 
         def prepare_child():
             if stdout_mode == "closed":
@@ -244,21 +251,26 @@ def run_case(enroll, case, emulator, memcheck, windows):
             failures.append("standard error differs")
             show("stderr", expected_stderr, result.stderr)
 
-        if stdout_mode is None:
+        if stdout_mode is None or stdout_mode.startswith(">"):
             expected_stdout = text(read_optional(case / "stdout", b""))
-            actual_stdout = result.stdout
-            if windows and expected_status != -1:
+            actual_stdout = result.stdout if result.stdout is not None else b""
+            if windows and expected_status != -1 and result.stdout is not None:
                 if actual_stdout.startswith(expected_stdout) and PAUSE_PROMPT.match(actual_stdout, len(expected_stdout)):
                     actual_stdout = expected_stdout
                 else:
                     failures.append("no pause prompt after the console output")
             if actual_stdout != expected_stdout:
                 failures.append("standard output differs")
-                show("stdout", expected_stdout, result.stdout)
+                show("stdout", expected_stdout, actual_stdout)
 
         # A report that must stay as it was is compared byte for byte.
         expected_report = text((case / "report").read_bytes()) if (case / "report").exists() else report_before
         actual_report = report_path.read_bytes() if report_path.exists() else None
+        if windows and actual_report and stdout_mode in (">" + report_path.name, ">>" + report_path.name):
+            # The report is standard output's file, so the pause's prompt ends it there.
+            prompt = PAUSE_PROMPT.search(actual_report)
+            if prompt:
+                actual_report = actual_report[:prompt.start()]
         if actual_report != expected_report:
             failures.append("report.txt differs" if expected_report is not None else "report.txt was written")
             show("report.txt", expected_report, actual_report)

@@ -1,0 +1,80 @@
+#include "driver/descriptor.h"
+
+#include <cerrno>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+int writeAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+#ifdef _WIN32
+    // One call writes at most an unsigned int's worth.
+    const unsigned chunk = size > 0x40000000u ? 0x40000000u : static_cast<unsigned>(size);
+    const int written = _write(fd, data, chunk);
+#else
+    const ssize_t written = write(fd, data, size);
+#endif
+    if (written < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return errno != 0 ? errno : EIO;
+    }
+    if (written == 0) {
+      return EIO;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return 0;
+}
+
+int openForWritingUntruncated(const char* path) {
+#ifdef _WIN32
+  return _open(path, _O_WRONLY | _O_CREAT | _O_TEXT | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+#else
+  int fd = -1;
+  do {
+    fd = open(path, O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+#endif
+}
+
+int truncateToEmpty(int fd) {
+#ifdef _WIN32
+  return _chsize(fd, 0) == 0 ? 0 : errno;
+#else
+  return ftruncate(fd, 0) == 0 ? 0 : errno;
+#endif
+}
+
+int closeDescriptor(int fd) {
+#ifdef _WIN32
+  return _close(fd) == 0 ? 0 : errno;
+#else
+  // After EINTR the descriptor is gone on Linux: closing again could close
+  // another one.
+  return close(fd) == 0 || errno == EINTR ? 0 : errno;
+#endif
+}
+
+void keepStandardDescriptorsOpen() {
+#ifndef _WIN32
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      // open() takes the lowest free descriptor: this one.
+      const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+      if (opened >= 0 && opened != fd) {
+        close(opened);
+      }
+    }
+  }
+#endif
+}

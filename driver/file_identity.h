@@ -1,0 +1,36 @@
+// What file an open descriptor is, so that two opened files can be told to be
+// one and the same whatever names led to them.
+//
+// The identity is read from the open file, never looked up by name: on POSIX
+// the device and inode of fstat(), on Windows the volume serial number and
+// file index of GetFileInformationByHandle(). Only regular files have an
+// identity worth comparing; devices, pipes and terminals never count as the
+// same file as anything, so that /dev/null or a terminal may be named twice.
+// Intentionally copyable.
+
+#ifndef ENROLL_DRIVER_FILE_IDENTITY_H_
+#define ENROLL_DRIVER_FILE_IDENTITY_H_
+
+#include <cstdint>
+
+struct FileIdentity {
+  bool regular = false;  // a regular file, and the numbers below were read
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+};
+
+// The identity of the file open on descriptor fd (a C library descriptor on
+// Windows too); not regular when fd is not open or cannot be examined.
+FileIdentity identityOfDescriptor(int fd);
+
+// The identity of the regular file path names now, read from the file opened
+// for reading; not regular when path names no regular file, or one that cannot
+// be opened. Devices and pipes are not opened.
+FileIdentity identityOfPath(const char* path);
+
+// Whether a and b are one regular file.
+inline bool sameRegularFile(const FileIdentity& a, const FileIdentity& b) {
+  return a.regular && b.regular && a.volume == b.volume && a.index == b.index;
+}
+
+#endif  // ENROLL_DRIVER_FILE_IDENTITY_H_
