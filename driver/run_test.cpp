@@ -122,8 +122,7 @@ TEST(RunEnrollmentTest, ReadErrorStopsTheRunBeforeAnythingCutOff) {
       {"inside a course record", "2\nA 5\nB 5\n", "A Al\n", true, 6, "", RunStatus::inputFailed},
       {"inside a student name", "1\nA 5\n", "A Al\nA Bo\nA Cy\n", false, 8, "Al has enrolled in A\n",
        RunStatus::inputFailed},
-      {"inside a course name", "1\nA 5\n", "A Al\nAB Bo\n", false, 6, "Al has enrolled in A\n",
-       RunStatus::inputFailed},
+      {"inside a course name", "1\nA 5\n", "A Al\nAB Bo\n", false, 6, "Al has enrolled in A\n", RunStatus::inputFailed},
       {"right after a whole line", "1\nA 5\n", "A Al\nA Bo\n", false, 5, "Al has enrolled in A\n",
        RunStatus::inputFailed},
   };

@@ -101,6 +101,74 @@ TEST(TextFileTest, WritingLaterTouchesTheFileOnlyAtTheFirstWriteOrFlush) {
   EXPECT_EQ(missing.error(), ENOENT);
 }
 
+// Opens path for reading on a descriptor of its own, as an input of a run is.
+struct OpenInput {
+  explicit OpenInput(const std::string& path) { file.openForReading(path.c_str()); }
+  TextFile file;
+};
+
+TEST(TextFileTest, WritingLaterChecksTheOpenFileAgainstTheRules) {
+  const ScratchFolder folder;
+  const std::string course = folder.write("course.txt", "1\nA 5\n");
+  const std::string other = folder.write("other.txt", "old");
+  const OpenInput courseIn(course);
+  WriteRules rules;
+  rules.forbidden[1] = identityOfDescriptor(courseIn.file.descriptor());
+  ASSERT_TRUE(rules.forbidden[1].regular);
+
+  // By the same name or another: the file is what counts, and it is left alone.
+  const std::string spelledOtherwise = folder.path("./course.txt");
+  for (const std::string& path : {course, spelledOtherwise}) {
+    TextFile report;
+    report.openForWritingLater(path.c_str(), rules);
+    std::ostream out(&report);
+    out << "\"A\",1" << std::endl;
+    EXPECT_EQ(report.refusedAs(), 1) << path;
+    EXPECT_FALSE(report.close()) << path;
+    EXPECT_EQ(report.error(), 0) << path;
+  }
+  EXPECT_EQ(folder.read("course.txt"), "1\nA 5\n");
+
+  // Any other file is replaced.
+  TextFile report;
+  report.openForWritingLater(other.c_str(), rules);
+  std::ostream out(&report);
+  out << "new" << std::endl;
+  EXPECT_EQ(report.refusedAs(), -1);
+  EXPECT_TRUE(report.close());
+#ifdef _WIN32
+  EXPECT_EQ(folder.read("other.txt"), "new\r\n");
+#else
+  EXPECT_EQ(folder.read("other.txt"), "new\n");
+#endif
+}
+
+TEST(TextFileTest, WritingLaterToTheSharedFileAddsToWhatItHolds) {
+  const ScratchFolder folder;
+  const std::string shared = folder.write("shared.txt", "");
+  TextFile first;
+  ASSERT_TRUE(first.openForWriting(shared.c_str()));
+  std::ostream firstOut(&first);
+  firstOut << "first" << std::endl;
+  WriteRules rules;
+  rules.shared = identityOfDescriptor(first.descriptor());
+  rules.sharedDescriptor = first.descriptor();
+  {
+    TextFile second;
+    second.openForWritingLater(shared.c_str(), rules);
+    std::ostream secondOut(&second);
+    secondOut << "second" << std::endl;
+    EXPECT_TRUE(second.close());
+  }
+  firstOut << "third" << std::endl;  // the shared descriptor is still open
+  EXPECT_TRUE(first.close());
+#ifdef _WIN32
+  EXPECT_EQ(folder.read("shared.txt"), "first\r\nsecond\r\nthird\r\n");
+#else
+  EXPECT_EQ(folder.read("shared.txt"), "first\nsecond\nthird\n");
+#endif
+}
+
 TEST(TextFileTest, FailureToOpenKeepsTheReason) {
   const ScratchFolder folder;
   TextFile missing;

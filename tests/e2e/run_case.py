@@ -19,6 +19,7 @@ A case is a folder:
                memory-limit=BYTES               address-space limit for the run
                platform=posix|windows           the case needs such a system
                needs=PATH                       the case needs PATH (a device) to exist
+               not-under-wine=REASON            the case is skipped on the Windows leg
                append=FILE:COUNT:CHAR           COUNT copies of CHAR added to FILE,
                                                 for inputs too large to keep here
                mkdir=FOLDER                     an empty folder in the working folder
@@ -143,6 +144,9 @@ def run_case(enroll, case, emulator, memcheck, windows):
         return SKIPPED
     if options.get("platform") == "windows" and not windows:
         print("skipped: needs Windows")
+        return SKIPPED
+    if windows and os.name != "nt" and options.get("not-under-wine"):
+        print(f"skipped under Wine: {options.get('not-under-wine')}")
         return SKIPPED
     for needed in options.all("needs"):
         if not os.path.exists(needed):
