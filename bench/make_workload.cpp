@@ -2,7 +2,8 @@
 //
 //   make_workload [--courses N] [--requests N] [--unknown SHARE]
 //                 [--course-name-length N] [--student-name-length N]
-//                 [--departments N] [--order random|sorted|descending]
+//                 [--departments N] [--terms N] [--sections MIN-MAX]
+//                 [--section-word] [--order random|sorted|descending]
 //                 [--seed N] OUTPUT_DIR
 
 #include <cstdlib>
@@ -32,6 +33,14 @@ int main(int argc, char* argv[]) {
       options.studentNameLength = std::atoi(argv[++k]);
     } else if (option == "--departments" && hasValue) {
       options.departments = std::atoi(argv[++k]);
+    } else if (option == "--terms" && hasValue) {
+      options.terms = std::atoi(argv[++k]);
+    } else if (option == "--sections" && hasValue) {
+      char* end = nullptr;
+      options.sectionsMin = static_cast<int>(std::strtol(argv[++k], &end, 10));
+      options.sectionsMax = *end == '-' ? std::atoi(end + 1) : options.sectionsMin;
+    } else if (option == "--section-word") {
+      options.sectionWord = true;
     } else if (option == "--order" && hasValue && std::strcmp(argv[k + 1], "random") == 0) {
       options.order = CatalogueOrder::random;
       ++k;
@@ -49,9 +58,12 @@ int main(int argc, char* argv[]) {
       const bool asked = option == "--help";
       (asked ? std::cout : std::cerr)
           << "Usage: make_workload [--courses N] [--requests N] [--unknown SHARE] [--course-name-length N]"
-             " [--student-name-length N] [--departments N] [--order random|sorted|descending] [--seed N] OUTPUT_DIR\n"
+             " [--student-name-length N] [--departments N] [--terms N] [--sections MIN-MAX] [--section-word]"
+             " [--order random|sorted|descending] [--seed N] OUTPUT_DIR\n"
              "Defaults: 50 courses, 300000 requests, 0.1 unknown, names of 8 and 20 bytes, random order, seed 1.\n"
-             "--departments N makes term-coded names such as 2026FA-MATH0042 from N departments.\n";
+             "--departments N makes term-coded names such as 2026FA-MATH0042 from N departments,\n"
+             "--terms N (at most 8) draws their term from N terms, --sections MIN-MAX gives each course\n"
+             "that many sections (2026FA-MATH0042-07), --section-word names them 2026FA-MATH0042-SECTION-00007.\n";
       return asked ? 0 : 2;
     }
   }

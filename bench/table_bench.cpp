@@ -1,16 +1,17 @@
-// Micro-benchmarks of the course table as the tool keeps it (records and the
-// keys of their names): filling it through insertInOrder, and looking names
-// up with findCourse, at 10 to 10,000 records. A build with ENROLL_PLAIN_SCAN
+// Micro-benchmarks of the course table as the tool keeps it (CourseTable):
+// filling it through insertInOrder, and looking names up in the sealed table
+// with findCourse, at 10 to 10,000 records. A build with ENROLL_PLAIN_SCAN
 // measures the plain name comparison instead.
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/workload.h"
 #include "catalogue/course.h"
-#include "tests/support/keyed_table.h"
+#include "tests/support/table_of.h"
 
 namespace {
 
@@ -28,12 +29,12 @@ void fill(benchmark::State& state, const std::vector<std::string>& names) {
     records.emplace_back(name);
   }
   for (auto _ : state) {
-    KeyedTable table(records.size());
+    CourseTable table(static_cast<int>(records.size()));
     int placed = 0;
     for (const Course& course : records) {
-      insertInOrder(table.courses.data(), table.keys(), placed, course);
+      insertInOrder(table, placed, course);
     }
-    benchmark::DoNotOptimize(table.courses.data());
+    benchmark::DoNotOptimize(table.records());
   }
   state.SetComplexityN(state.range(0));
 }
@@ -53,33 +54,32 @@ void BM_InsertRandom(benchmark::State& state) {
 }
 
 // A table in name order, as readCourses leaves it.
-KeyedTable orderedTable(const Workload& workload) {
-  KeyedTable table(workload.courseNames().size());
-  int placed = 0;
+std::unique_ptr<CourseTable> orderedTable(const Workload& workload) {
+  std::vector<Course> records;
   for (const std::string& name : workload.courseNames()) {
-    insertInOrder(table.courses.data(), table.keys(), placed, Course(name));
+    records.emplace_back(name);
   }
-  return table;
+  return tableOf(records);
 }
 
 void BM_FindHitNearEnd(benchmark::State& state) {
-  KeyedTable table = orderedTable(workloadOf(static_cast<int>(state.range(0))));
-  const Course key(table.courses[table.courses.size() - 2].name);
+  const auto table = orderedTable(workloadOf(static_cast<int>(state.range(0))));
+  const Course key((*table)[table->size() - 2].name);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(findCourse(table.courses.data(), table.keys(), table.size(), key));
+    benchmark::DoNotOptimize(findCourse(*table, table->size(), key));
   }
   state.SetComplexityN(state.range(0));
 }
 
 void BM_FindMiss(benchmark::State& state) {
-  KeyedTable table = orderedTable(workloadOf(static_cast<int>(state.range(0))));
+  const auto table = orderedTable(workloadOf(static_cast<int>(state.range(0))));
   // Just below the last name: the scan goes through all the others.
-  std::string name = table.courses.back().name;
+  std::string name = (*table)[table->size() - 1].name;
   name.back() = static_cast<char>(name.back() - 1);
   name += '~';
   const Course key(name);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(findCourse(table.courses.data(), table.keys(), table.size(), key));
+    benchmark::DoNotOptimize(findCourse(*table, table->size(), key));
   }
   state.SetComplexityN(state.range(0));
 }

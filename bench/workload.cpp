@@ -23,7 +23,11 @@ Workload::Workload(const WorkloadOptions& options) : options_(options), random_(
     possible *= sizeof kCourseAlphabet - 1;
   }
   if (options.departments > 0) {
-    possible = options.departments * 10000.0;
+    possible = options.departments * options.terms * 10000.0 * std::max(1, options.sectionsMax);
+  }
+  if (options.terms < 1 || options.terms > 8 || options.sectionsMin < 0 || options.sectionsMax < options.sectionsMin ||
+      (options.sectionsMax > 0 && (options.departments <= 0 || options.sectionsMin < 1))) {
+    throw std::invalid_argument("workload: terms or sections out of range");
   }
   if (possible < 2.0 * options.courses + 512) {
     throw std::invalid_argument("workload: course names too short for so many courses");
@@ -31,20 +35,52 @@ Workload::Workload(const WorkloadOptions& options) : options_(options), random_(
   // Drawn at random, so the catalogue comes out in no particular order.
   std::set<std::string> seen;
   while (static_cast<int>(courseNames_.size()) < options.courses) {
-    std::string name = randomCourseName();
-    if (seen.insert(name).second) {
-      courseNames_.push_back(std::move(name));
+    if (options.sectionsMax == 0) {
+      std::string name = randomCourseName();
+      if (seen.insert(name).second) {
+        courseNames_.push_back(std::move(name));
+      }
+      continue;
+    }
+    // A course and all of its sections.
+    const std::string course = randomCourseName();
+    const auto spread = static_cast<std::uint64_t>(options.sectionsMax - options.sectionsMin + 1);
+    const std::uint64_t sections = static_cast<std::uint64_t>(options.sectionsMin) + below(spread);
+    for (std::uint64_t s = 1; s <= sections && static_cast<int>(courseNames_.size()) < options.courses; ++s) {
+      std::string name = sectionName(course, s);
+      if (seen.insert(name).second) {
+        courseNames_.push_back(std::move(name));
+      }
     }
   }
+  // Sections were drawn course by course; the catalogue lists them shuffled.
+  for (std::size_t k = courseNames_.size(); k > 1; --k) {
+    std::swap(courseNames_[k - 1], courseNames_[below(k)]);
+  }
+}
+
+std::string Workload::sectionName(const std::string& course, std::uint64_t section) const {
+  const int digits = options_.sectionWord ? 5 : 2;
+  std::string name = course + (options_.sectionWord ? "-SECTION-" : "-");
+  std::uint64_t scale = 1;
+  for (int k = 1; k < digits; ++k) {
+    scale *= 10;
+  }
+  for (; scale > 0; scale /= 10) {
+    name += static_cast<char>('0' + section / scale % 10);
+  }
+  return name;
 }
 
 std::string Workload::randomCourseName() {
   if (options_.departments <= 0) {
     return randomName(options_.courseNameLength, false);
   }
-  // Department d is a fixed four letters; the number is drawn.
+  // Department d is a fixed four letters; the term and the number are drawn.
+  static const char* const kTerms[] = {"2026FA", "2027SP", "2027SU", "2027FA", "2028SP", "2028SU", "2028FA", "2029SP"};
+  const std::string term = kTerms[options_.terms > 1 ? below(static_cast<std::uint64_t>(options_.terms)) : 0];
   const auto department = static_cast<std::uint64_t>(below(static_cast<std::uint64_t>(options_.departments)));
-  std::string name = "2026FA-";
+  std::string name = term + "-";
   std::uint64_t letters = department * 7919 + 12345;
   for (int k = 0; k < 4; ++k) {
     name += static_cast<char>('A' + letters % 26);
@@ -55,6 +91,18 @@ std::string Workload::randomCourseName() {
     name += static_cast<char>('0' + number / scale % 10);
   }
   return name;
+}
+
+std::string Workload::unknownName() {
+  for (;;) {
+    std::string name = randomCourseName();
+    if (options_.sectionsMax > 0) {
+      name = sectionName(name, 1 + below(static_cast<std::uint64_t>(options_.sectionsMax)));
+    }
+    if (std::find(courseNames_.begin(), courseNames_.end(), name) == courseNames_.end()) {
+      return name;
+    }
+  }
 }
 
 std::vector<std::string> Workload::reversedNames() const {
@@ -75,15 +123,6 @@ std::string Workload::randomName(int length, bool withBlank) {
     name[static_cast<std::size_t>(length / 2)] = ' ';
   }
   return name;
-}
-
-std::string Workload::unknownName() {
-  for (;;) {
-    std::string name = randomCourseName();
-    if (std::find(courseNames_.begin(), courseNames_.end(), name) == courseNames_.end()) {
-      return name;
-    }
-  }
 }
 
 void Workload::writeCatalogue(std::ostream& out) {

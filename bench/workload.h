@@ -27,6 +27,15 @@ struct WorkloadOptions {
   // (courseNameLength is then ignored). Names of one department share their
   // first 11 bytes, so a comparison of the first 8 bytes settles nothing.
   int departments = 0;
+  // With departments, names may also have one of that many terms (2026FA,
+  // 2027SP, ...; at most 8) and sections: each course then has between
+  // sectionsMin and sectionsMax sections, named 2026FA-MATH0042-NN, or
+  // 2026FA-MATH0042-SECTION-NNNNN with sectionWord. Sections of one course
+  // share all but their last bytes.
+  int terms = 1;
+  int sectionsMin = 0;  // 0: no sections
+  int sectionsMax = 0;
+  bool sectionWord = false;
   CatalogueOrder order = CatalogueOrder::random;
 };
 
@@ -56,6 +65,7 @@ class Workload {
   std::uint64_t below(std::uint64_t bound) { return random_() % bound; }
   std::string randomName(int length, bool withBlank);
   std::string randomCourseName();
+  std::string sectionName(const std::string& course, std::uint64_t section) const;
 
   WorkloadOptions options_;
   std::mt19937_64 random_;

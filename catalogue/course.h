@@ -5,18 +5,40 @@
 // alone, byte by byte as unsigned values, with a prefix before any longer name;
 // there is no locale collation and case matters.
 //
-// The course table is a plain contiguous array of numCourses records that its
-// creator sizes once and never resizes. Every function here takes the table and
-// its length separately; the length is the only count of the table there is.
+// The course table is a contiguous array of numCourses records, sized once and
+// never resized, filled by an insertion sort and searched by a scan from the
+// front that stops at the first name not less than the one sought. The plain
+// forms of insertInOrder and findCourse below work on such an array as it is.
+//
+// CourseTable is the table the tool runs on: the same array, the same
+// insertion sort and the same scan, with the same results record for record,
+// but the scans read keys of the names instead of the names. Beside the
+// records it owns, allocated with them:
+//   - the shared prefix: the length of the bytes that every placed name begins
+//     with (a term code such as "2026FA-" in a term-coded catalogue);
+//   - the full keys: for each record, the 16 bytes of its name that follow the
+//     shared prefix, as two big-endian 64-bit numbers in two columns
+//     (catalogue/key_scan.h), so that names compare by the bytes that tell
+//     them apart;
+//   - once the table is sealed, the lead keys: the first 2 of those bytes, in
+//     a third column, for the lookups.
+// A scan walks a column -- 2 or 8 bytes a record, sixteen or four at a time
+// with AVX2 -- and looks at a record only where the keys are equal, where it
+// walks the run of equal keys comparing names. All of this is derived from
+// the records and kept in step by the table alone: each insertion places the
+// keys with the record, re-deriving the placed keys when a new name shortens
+// the shared prefix; sealing makes the lead keys, and an insertion after it
+// drops them again. A build with ENROLL_PLAIN_SCAN defined keeps no keys and
+// runs the plain forms instead, to measure one against the other.
 
 #ifndef ENROLL_CATALOGUE_COURSE_H_
 #define ENROLL_CATALOGUE_COURSE_H_
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
-
-#include "catalogue/name_key.h"
 
 struct Course {
   // A default record: empty name, capacity 0, nobody enrolled.
@@ -52,19 +74,64 @@ void insertInOrder(Course courses[], int& numPlaced, Course course);
 // REQUIRES: the first numCourses records of courses are in name order.
 int findCourse(const Course courses[], int numCourses, const Course& searchFor);
 
-// The same two operations on a table that keeps the keys of its names beside
-// it (catalogue/name_key.h): the same contracts and the same results, record
-// for record, found by the same insertion sort and the same scan from the
-// front, but comparing keys, and names only where two keys are equal. The
-// insertion keeps keys[k] the key of courses[k]. The tool uses these; the
-// plain forms above are their reference. A build with ENROLL_PLAIN_SCAN
-// defined makes these call the plain forms (and leave the keys alone), to
-// measure one against the other.
-// findCourse also scans the lead keys first where prepareLeadKeys has made
-// them (catalogue/lead_key.h).
-// REQUIRES: as above, and keys[k] is the key of courses[k] for every placed
-// record; lead keys, if made, are those of the table as it is.
-void insertInOrder(Course courses[], const NameKeys& keys, int& numPlaced, Course course);
-int findCourse(const Course courses[], const NameKeys& keys, int numCourses, const Course& searchFor);
+class CourseTable {
+ public:
+  // A table of numCourses default records. When memory for it cannot be had,
+  // the table is empty and allocated() says so.
+  // REQUIRES: numCourses >= 0.
+  explicit CourseTable(int numCourses);
+  CourseTable(const CourseTable&) = delete;
+  CourseTable& operator=(const CourseTable&) = delete;
+  CourseTable(CourseTable&&) = delete;
+  CourseTable& operator=(CourseTable&&) = delete;
+  ~CourseTable() = default;
+
+  bool allocated() const { return courses_ != nullptr; }
+
+  // The table's length, numCourses.
+  int size() const { return numCourses_; }
+
+  // Record k. Names are only ever changed through insertInOrder.
+  const Course& operator[](int k) const { return courses_[k]; }
+  const Course* records() const { return courses_.get(); }
+
+  // Counts one more accepted student in record k.
+  void enrollOne(int k) { ++courses_[k].enrolled; }
+
+  // As the plain insertInOrder on the records.
+  // REQUIRES: 0 <= numPlaced < size(), numPlaced records placed so far.
+  void insertInOrder(int& numPlaced, Course course);
+
+  // Tells the table that every record is placed: lookups get the lead keys.
+  void seal();
+
+  // As the plain findCourse on the records; numCourses may be less than
+  // size(), never more.
+  int findCourse(int numCourses, const Course& searchFor) const;
+
+  // The shared prefix's length and the full key of record k, for tests.
+  std::size_t sharedPrefix() const { return prefix_; }
+  std::uint64_t keyHigh(int k) const { return high_[k]; }
+  std::uint64_t keyLow(int k) const { return low_[k]; }
+
+ private:
+  void adoptPrefixOf(const std::string& name, int numPlaced);
+
+  int numCourses_;
+  std::unique_ptr<Course[]> courses_;
+  std::unique_ptr<std::uint64_t[]> high_;
+  std::unique_ptr<std::uint64_t[]> low_;
+  std::unique_ptr<std::int16_t[]> lead_;
+  std::size_t prefix_ = 0;
+  bool sealed_ = false;
+};
+
+// The two operations as the stages call them, on the tool's table.
+inline void insertInOrder(CourseTable& courses, int& numPlaced, Course course) {
+  courses.insertInOrder(numPlaced, std::move(course));
+}
+inline int findCourse(const CourseTable& courses, int numCourses, const Course& searchFor) {
+  return courses.findCourse(numCourses, searchFor);
+}
 
 #endif  // ENROLL_CATALOGUE_COURSE_H_

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <utility>
 
-void readCourses(std::istream& coursesIn, int numCourses, Course courses[], const NameKeys& keys) {
+void readCourses(std::istream& coursesIn, int numCourses, CourseTable& courses) {
   int i = 0;
   while (i < numCourses) {
     Course course;
@@ -16,6 +16,7 @@ void readCourses(std::istream& coursesIn, int numCourses, Course courses[], cons
     }
     // Moved, not copied: a name that only just fitted in memory must not
     // need a second copy for the table.
-    insertInOrder(courses, keys, i, std::move(course));
+    insertInOrder(courses, i, std::move(course));
   }
+  courses.seal();
 }

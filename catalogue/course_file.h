@@ -13,15 +13,14 @@
 #include "catalogue/course.h"
 
 // Reads exactly numCourses records from coursesIn into courses, in name order,
-// keeping keys[k] the key of courses[k].
+// and seals the table.
 // There is no check for the end of the file or a malformed value: once an
 // extraction fails, every record after it is an empty-named record with
 // capacity 0. A capacity that is not an integer, or is outside 32 bits, leaves
 // that record's capacity at 0. Anything after the last record is not read. A
 // name too large for memory sets badbit on coursesIn, as the stream's own
 // extraction does; the records after it are empty-named, as after any failure.
-// REQUIRES: courses holds numCourses default records and keys their keys
-// (zero); numCourses >= 0.
-void readCourses(std::istream& coursesIn, int numCourses, Course courses[], const NameKeys& keys);
+// REQUIRES: courses holds numCourses default records; numCourses >= 0.
+void readCourses(std::istream& coursesIn, int numCourses, CourseTable& courses);
 
 #endif  // ENROLL_CATALOGUE_COURSE_FILE_H_

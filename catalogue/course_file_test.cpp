@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/keyed_table.h"
+#include "tests/support/table_of.h"
 
 namespace {
 
@@ -22,10 +22,10 @@ struct ReadCase {
 
 Records read(int numCourses, const std::string& text) {
   std::istringstream in(text);
-  KeyedTable table(static_cast<std::size_t>(numCourses));
-  readCourses(in, numCourses, table.courses.data(), table.keys());
+  CourseTable table(numCourses);
+  readCourses(in, numCourses, table);
   Records records;
-  for (const Course& course : table.courses) {
+  for (const Course& course : recordsOf(table)) {
     EXPECT_EQ(course.enrolled, 0);
     records.emplace_back(course.name, course.capacity);
   }
@@ -56,8 +56,8 @@ TEST(ReadCoursesTest, ReadsRecordsIntoNameOrder) {
 
 TEST(ReadCoursesTest, ReadsNothingAfterTheLastRecord) {
   std::istringstream in("A 1 B 2 rest of file");
-  KeyedTable table(2);
-  readCourses(in, 2, table.courses.data(), table.keys());
+  CourseTable table(2);
+  readCourses(in, 2, table);
   std::string next;
   in >> next;
   EXPECT_EQ(next, "rest");

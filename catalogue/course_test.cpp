@@ -3,33 +3,47 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
-#include "catalogue/lead_key.h"
-#include "tests/support/keyed_table.h"
+#include "catalogue/key_scan.h"
 
 namespace {
 
 // The forms of the table's operations, behind one face, so that every test
-// below runs on each: the plain comparison of names, the keys, and the keys
-// with lead keys.
+// below runs on each: the plain comparison of names on an array, and the
+// course table, unsealed and sealed.
 struct PlainForm {
   explicit PlainForm(std::size_t size) : courses(size) {}
   void insert(int& placed, Course course) { insertInOrder(courses.data(), placed, std::move(course)); }
-  int find(int numCourses, const Course& searchFor) const { return findCourse(courses.data(), numCourses, searchFor); }
+  int find(int numCourses, const Course& searchFor) { return findCourse(courses.data(), numCourses, searchFor); }
+  const Course& operator[](int k) const { return courses[static_cast<std::size_t>(k)]; }
+  int size() const { return static_cast<int>(courses.size()); }
   std::vector<Course> courses;
 };
 
-struct KeyedForm : KeyedTable {
-  using KeyedTable::KeyedTable;
-  void insert(int& placed, Course course) { insertInOrder(courses.data(), keys(), placed, std::move(course)); }
+struct TableForm {
+  explicit TableForm(std::size_t size) : table(std::make_unique<CourseTable>(static_cast<int>(size))) {}
+  void insert(int& placed, Course course) { insertInOrder(*table, placed, std::move(course)); }
+  int find(int numCourses, const Course& searchFor) { return findCourse(*table, numCourses, searchFor); }
+  const Course& operator[](int k) const { return (*table)[k]; }
+  int size() const { return table->size(); }
+  std::unique_ptr<CourseTable> table;
+};
+
+// Sealed before every lookup, as the tool's table is once it is loaded.
+struct SealedForm : TableForm {
+  using TableForm::TableForm;
   int find(int numCourses, const Course& searchFor) {
-    return findCourse(courses.data(), keys(), numCourses, searchFor);
+    table->seal();
+    return findCourse(*table, numCourses, searchFor);
   }
 };
+
+using Forms = testing::Types<PlainForm, TableForm, SealedForm>;
 
 template <typename Form>
 class TableTest : public testing::Test {
@@ -45,18 +59,6 @@ class TableTest : public testing::Test {
     return table;
   }
 };
-// The keys and, for lookups, the lead keys of the table as it then is.
-struct LeadForm : KeyedTable {
-  using KeyedTable::KeyedTable;
-  void insert(int& placed, Course course) { insertInOrder(courses.data(), keys(), placed, std::move(course)); }
-  int find(int numCourses, const Course& searchFor) {
-    NameKeys made = keys();
-    prepareLeadKeys(courses.data(), made, numCourses);
-    return findCourse(courses.data(), made, numCourses, searchFor);
-  }
-};
-
-using Forms = testing::Types<PlainForm, KeyedForm, LeadForm>;
 
 // Names the tests after the form they run on.
 struct FormName {
@@ -65,7 +67,7 @@ struct FormName {
     if (std::is_same_v<Form, PlainForm>) {
       return "Plain";
     }
-    return std::is_same_v<Form, KeyedForm> ? "Keyed" : "LeadKeyed";
+    return std::is_same_v<Form, TableForm> ? "Table" : "SealedTable";
   }
 };
 TYPED_TEST_SUITE(TableTest, Forms, FormName);
@@ -78,10 +80,11 @@ std::vector<Course> named(const std::vector<std::string>& names) {
   return courses;
 }
 
-std::vector<std::string> namesOf(const std::vector<Course>& table) {
+template <typename Form>
+std::vector<std::string> namesOf(const Form& table) {
   std::vector<std::string> names;
-  for (const Course& course : table) {
-    names.push_back(course.name);
+  for (int k = 0; k < table.size(); ++k) {
+    names.push_back(table[k].name);
   }
   return names;
 }
@@ -120,7 +123,7 @@ TYPED_TEST(TableTest, InsertYieldsAscendingByteOrder) {
       {{}, {}},
   };
   for (const OrderCase& c : cases) {
-    EXPECT_EQ(namesOf(this->tableOf(named(c.inserted)).courses), c.expected);
+    EXPECT_EQ(namesOf(this->tableOf(named(c.inserted))), c.expected);
   }
 }
 
@@ -131,27 +134,26 @@ TYPED_TEST(TableTest, EqualNamesKeepInsertionOrder) {
   second.capacity = 5;
   TypeParam table = this->tableOf({Course("ZOO"), first, Course("ABC"), second});
 
-  EXPECT_EQ(namesOf(table.courses), (std::vector<std::string>{"ABC", "ART", "ART", "ZOO"}));
-  EXPECT_EQ(table.courses[1].capacity, 1);
-  EXPECT_EQ(table.courses[2].capacity, 5);
+  EXPECT_EQ(namesOf(table), (std::vector<std::string>{"ABC", "ART", "ART", "ZOO"}));
+  EXPECT_EQ(table[1].capacity, 1);
+  EXPECT_EQ(table[2].capacity, 5);
   EXPECT_EQ(table.find(4, Course("ART")), 1);
 }
 
 TYPED_TEST(TableTest, InsertLeavesUnplacedSlotsAlone) {
   TypeParam table(3);
-  table.courses[2].name = "untouched";
   int placed = 0;
   table.insert(placed, Course("B"));
   table.insert(placed, Course("A"));
   EXPECT_EQ(placed, 2);
-  EXPECT_EQ(namesOf(table.courses), (std::vector<std::string>{"A", "B", "untouched"}));
+  EXPECT_EQ(namesOf(table), (std::vector<std::string>{"A", "B", ""}));
 }
 
 TYPED_TEST(TableTest, FindsOnlyExactNames) {
   const std::string nul("MATH\0", 5);
   TypeParam table =
       this->tableOf(named({"", "BIO", "CS1", "CS10", "MATH", nul, "TERM-2026-FALL-A", "TERM-2026-FALL-AB"}));
-  const int n = static_cast<int>(table.courses.size());
+  const int n = table.size();
   EXPECT_EQ(table.find(n, Course("BIO")), 1);
   EXPECT_EQ(table.find(n, Course("CS10")), 3);
   EXPECT_EQ(table.find(n, Course("MATH")), 4);
@@ -172,7 +174,48 @@ TYPED_TEST(TableTest, FindLooksOnlyAtTheGivenLength) {
   EXPECT_EQ(table.find(2, Course("C")), -1);
   EXPECT_EQ(table.find(0, Course("A")), -1);
   EXPECT_EQ(findCourse(nullptr, 0, Course("A")), -1);
-  EXPECT_EQ(findCourse(nullptr, NameKeys{}, 0, Course("A")), -1);
+  EXPECT_EQ(findCourse(CourseTable(0), 0, Course("A")), -1);
 }
+
+// Lookups between insertions, and insertions after sealing, see the table as
+// it is: nothing derived from the records can be left stale.
+TYPED_TEST(TableTest, LookupsSeeEveryInsertion) {
+  TypeParam table(4);
+  int placed = 0;
+  table.insert(placed, Course("2026FA-MATH0042-SECTION-00002"));
+  EXPECT_EQ(table.find(placed, Course("2026FA-MATH0042-SECTION-00002")), 0);
+  table.insert(placed, Course("2026FA-MATH0042-SECTION-00001"));  // shares 28 bytes
+  EXPECT_EQ(table.find(placed, Course("2026FA-MATH0042-SECTION-00002")), 1);
+  table.insert(placed, Course("2026FA-ART0100-SECTION-00001"));  // shares 7
+  EXPECT_EQ(table.find(placed, Course("2026FA-MATH0042-SECTION-00001")), 1);
+  EXPECT_EQ(table.find(placed, Course("2026FA-ART0100-SECTION-00001")), 0);
+  table.insert(placed, Course("1999SP-ART0100"));  // shares nothing
+  EXPECT_EQ(namesOf(table),
+            (std::vector<std::string>{"1999SP-ART0100", "2026FA-ART0100-SECTION-00001", "2026FA-MATH0042-SECTION-00001",
+                                      "2026FA-MATH0042-SECTION-00002"}));
+  for (int k = 0; k < placed; ++k) {
+    EXPECT_EQ(table.find(placed, Course(table[k].name)), k);
+  }
+  EXPECT_EQ(table.find(placed, Course("2026FA-MATH0042-SECTION-00003")), -1);
+}
+
+#ifndef ENROLL_PLAIN_SCAN  // a plain-scan build keeps no keys
+TEST(CourseTableTest, KeysFollowThePrefixThePlacedNamesShare) {
+  CourseTable table(3);
+  int placed = 0;
+  insertInOrder(table, placed, Course("2026FA-MATH0042-SECTION-00002"));
+  EXPECT_EQ(table.sharedPrefix(), 29U);  // all of the one name
+  EXPECT_EQ(table.keyHigh(0), 0U);
+  insertInOrder(table, placed, Course("2026FA-MATH0042-SECTION-00001"));
+  EXPECT_EQ(table.sharedPrefix(), 28U);
+  EXPECT_EQ(table.keyHigh(0), 0x3100000000000000U);  // "1"
+  EXPECT_EQ(table.keyHigh(1), 0x3200000000000000U);  // "2"
+  insertInOrder(table, placed, Course("2026FA-ART0100-SECTION-00001"));
+  EXPECT_EQ(table.sharedPrefix(), 7U);
+  EXPECT_EQ(table.keyHigh(0), 0x415254303130302DU);  // "ART0100-"
+  EXPECT_EQ(table.keyHigh(1), 0x4D41544830303432U);  // "MATH0042"
+  EXPECT_EQ(table.keyLow(1), 0x2D53454354494F4EU);   // "-SECTION"
+}
+#endif
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 namespace keyscan {
 
-int portable(const NameKeys& keys, int from, int numKeys, NameKey key) {
+int portable(const KeyColumns& keys, int from, int numKeys, NameKey key) {
   int i = from;
   // The low halves matter only where the high ones are equal, which in a
   // table of names that differ early is at most where the scan stops.
@@ -18,7 +18,7 @@ int portable(const NameKeys& keys, int from, int numKeys, NameKey key) {
   return i;
 }
 
-int portableLead(const std::uint32_t lead[], int from, int numKeys, std::uint32_t key) {
+int portableLead(const std::int16_t lead[], int from, int numKeys, std::int16_t key) {
   int i = from;
   while (i < numKeys && lead[i] < key) {
     ++i;
@@ -26,7 +26,7 @@ int portableLead(const std::uint32_t lead[], int from, int numKeys, std::uint32_
   return i;
 }
 
-int portableDown(const NameKeys& keys, int from, int before, NameKey key) {
+int portableDown(const KeyColumns& keys, int from, int before, NameKey key) {
   int j = before - 1;
   while (j >= from && (key.high < keys.high[j] || (key.high == keys.high[j] && key.low < keys.low[j]))) {
     --j;
@@ -38,16 +38,15 @@ int portableDown(const NameKeys& keys, int from, int before, NameKey key) {
 
 namespace {
 
-// All ones in each of the eight lanes whose lead key, at `at`, is less than
-// the sought one (both sides with their top bit flipped).
-__attribute__((target("avx2"))) inline __m256i lessLead(__m256i keyFlipped, __m256i top, const std::uint32_t* at) {
-  return _mm256_cmpgt_epi32(keyFlipped,
-                            _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), top));
+// All ones in each of the sixteen lanes whose lead key, at `at`, is less
+// than the sought one.
+__attribute__((target("avx2"))) inline __m256i lessLead(__m256i key, const std::int16_t* at) {
+  return _mm256_cmpgt_epi16(key, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)));
 }
 
 }  // namespace
 
-__attribute__((target("avx2"))) int vector(const NameKeys& keys, int from, int numKeys, NameKey key) {
+__attribute__((target("avx2"))) int vector(const KeyColumns& keys, int from, int numKeys, NameKey key) {
   // x < y as unsigned is x ^ top < y ^ top as signed.
   const __m256i top = _mm256_set1_epi64x(INT64_MIN);
   const __m256i high = _mm256_set1_epi64x(static_cast<std::int64_t>(key.high));
@@ -56,7 +55,7 @@ __attribute__((target("avx2"))) int vector(const NameKeys& keys, int from, int n
   int i = from;
   // Sixteen keys at a time while all of them are less by their high halves,
   // which is most of a long scan; then four at a time to find the stop.
-  for (; i + 16 <= numKeys; i += 16) {
+  for (; numKeys - i >= 16; i += 16) {
     const auto* at = reinterpret_cast<const __m256i*>(keys.high + i);
     const __m256i less01 =
         _mm256_and_si256(_mm256_cmpgt_epi64(highFlipped, _mm256_xor_si256(_mm256_loadu_si256(at), top)),
@@ -68,7 +67,7 @@ __attribute__((target("avx2"))) int vector(const NameKeys& keys, int from, int n
       break;
     }
   }
-  for (; i + 4 <= numKeys; i += 4) {
+  for (; numKeys - i >= 4; i += 4) {
     const __m256i four = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(keys.high + i));
     // One bit a key, set where the key is less by its high half alone.
     int less = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(highFlipped, _mm256_xor_si256(four, top))));
@@ -88,13 +87,13 @@ __attribute__((target("avx2"))) int vector(const NameKeys& keys, int from, int n
   return portable(keys, i, numKeys, key);
 }
 
-__attribute__((target("avx2"))) int vectorDown(const NameKeys& keys, int from, int before, NameKey key) {
+__attribute__((target("avx2"))) int vectorDown(const KeyColumns& keys, int from, int before, NameKey key) {
   const __m256i top = _mm256_set1_epi64x(INT64_MIN);
   const __m256i high = _mm256_set1_epi64x(static_cast<std::int64_t>(key.high));
   const __m256i highFlipped = _mm256_xor_si256(high, top);
   const __m256i lowFlipped = _mm256_xor_si256(_mm256_set1_epi64x(static_cast<std::int64_t>(key.low)), top);
   int j = before;  // the four keys looked at are j - 4 to j - 1
-  for (; j - 4 >= from; j -= 4) {
+  for (; j - from >= 4; j -= 4) {
     const __m256i four = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(keys.high + j - 4));
     // One bit a key, set where the key is greater by its high half alone.
     int greater = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(_mm256_xor_si256(four, top), highFlipped)));
@@ -115,23 +114,24 @@ __attribute__((target("avx2"))) int vectorDown(const NameKeys& keys, int from, i
   return portableDown(keys, from, j, key);
 }
 
-__attribute__((target("avx2"))) int vectorLead(const std::uint32_t lead[], int from, int numKeys, std::uint32_t key) {
-  const __m256i top = _mm256_set1_epi32(INT32_MIN);
-  const __m256i keyFlipped = _mm256_xor_si256(_mm256_set1_epi32(static_cast<std::int32_t>(key)), top);
+__attribute__((target("avx2"))) int vectorLead(const std::int16_t lead[], int from, int numKeys, std::int16_t key) {
+  // Lead keys are signed already: no bit to flip.
+  const __m256i keys = _mm256_set1_epi16(key);
   int i = from;
-  // Thirty-two keys at a time while all are less, then eight at a time.
-  for (; i + 32 <= numKeys; i += 32) {
-    const __m256i all = _mm256_and_si256(
-        _mm256_and_si256(lessLead(keyFlipped, top, lead + i), lessLead(keyFlipped, top, lead + i + 8)),
-        _mm256_and_si256(lessLead(keyFlipped, top, lead + i + 16), lessLead(keyFlipped, top, lead + i + 24)));
-    if (_mm256_movemask_ps(_mm256_castsi256_ps(all)) != 0xFF) {
+  // Sixty-four keys at a time while all are less, then sixteen at a time.
+  for (; numKeys - i >= 64; i += 64) {
+    const __m256i all =
+        _mm256_and_si256(_mm256_and_si256(lessLead(keys, lead + i), lessLead(keys, lead + i + 16)),
+                         _mm256_and_si256(lessLead(keys, lead + i + 32), lessLead(keys, lead + i + 48)));
+    if (static_cast<unsigned>(_mm256_movemask_epi8(all)) != 0xFFFFFFFFU) {
       break;
     }
   }
-  for (; i + 8 <= numKeys; i += 8) {
-    const int less = _mm256_movemask_ps(_mm256_castsi256_ps(lessLead(keyFlipped, top, lead + i)));
-    if (less != 0xFF) {
-      return i + __builtin_ctz(static_cast<unsigned>(~less));
+  for (; numKeys - i >= 16; i += 16) {
+    // Two bits a key, set where the key is less.
+    const auto less = static_cast<unsigned>(_mm256_movemask_epi8(lessLead(keys, lead + i)));
+    if (less != 0xFFFFFFFFU) {
+      return i + __builtin_ctz(~less) / 2;
     }
   }
   return portableLead(lead, i, numKeys, key);
@@ -153,10 +153,10 @@ const Scans& chosen() {
   static const Scans scans = [] {
 #if ENROLL_HAVE_VECTOR_SCAN && !defined(ENROLL_PORTABLE_SCAN)
     if (vectorAvailable()) {
-      return Scans{vector, vectorDown, vectorLead};
+      return Scans{"vector", vector, vectorDown, vectorLead};
     }
 #endif
-    return Scans{portable, portableDown, portableLead};
+    return Scans{"portable", portable, portableDown, portableLead};
   }();
   return scans;
 }

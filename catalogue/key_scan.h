@@ -1,64 +1,95 @@
-// The loops at the heart of every lookup and every insertion: from a given
-// index on, find the first key of a table (catalogue/name_key.h) that is not
-// less than a key; and, going down from a given index, the last one that is
-// not greater (where an insertion puts its record).
+// The loops at the heart of every lookup and every insertion of the course
+// table (catalogue/course.h), over the keys it keeps of its names.
+//
+// A NameKey is 16 bytes of a name, zero-padded, read as two big-endian
+// unsigned 64-bit numbers (high first). The table keeps them in two columns,
+// all high halves in one array and all low halves in another, and, once it is
+// sealed, a third column of lead keys: the top 16 bits of each high half,
+// with the top bit flipped so that they order as signed numbers (which is
+// what AVX2 compares).
+// Keys order like the bytes they come from, so a scan can find where a name
+// stands by reading 8 (or 2) bytes a record in one tight loop.
 //
 // Two implementations with one contract. The portable one compares one key
 // at a time. On x86-64, where the processor has AVX2, a vector one compares
-// four keys at a time: it loads four high halves (32 bytes), compares them
-// with the key's as unsigned numbers (AVX2 compares signed, so both sides
-// have their top bit flipped first), looks at the low halves only where the
-// high ones are equal, and stops in the first group of four that holds a key
-// not less than the sought one, at that key. Both read the keys in order from
-// the front and stop at the same index; the vector one may read up to three
-// keys past it, never past numKeys. The downward scan is the same, mirrored;
-// the scan of lead keys compares eight 32-bit keys at a time.
+// four full keys (or sixteen lead keys) at a time: it loads four high halves
+// (32 bytes), compares them with the key's as unsigned numbers (AVX2
+// compares signed, so both sides have their top bit flipped first), looks at
+// the low halves only where the high ones are equal, and stops in the first
+// group that holds a key not less than the sought one, at that key. Both read
+// the keys in order from the front and stop at the same index; the vector
+// one never reads past numKeys. The downward scan is the same, mirrored.
 //
-// chosen() picks one set, once, for firstKeyNotLess, lastKeyNotGreater
-// (name_key.h) and firstLeadNotLess (lead_key.h): the vector scans where
-// they can run, unless the build defines ENROLL_PORTABLE_SCAN. The tests run
-// both.
+// chosen() picks one set, once: the vector scans where they can run, unless
+// the build defines ENROLL_PORTABLE_SCAN. The tests run both.
 
 #ifndef ENROLL_CATALOGUE_KEY_SCAN_H_
 #define ENROLL_CATALOGUE_KEY_SCAN_H_
 
 #include <cstdint>
 
-#include "catalogue/name_key.h"
-
-#if (defined(__x86_64__) || defined(_M_X64)) && (defined(__GNUC__) || defined(__clang__))
+// The vector scans need AVX2 and a run-time check of the processor that
+// links: GCC's and clang's __builtin_cpu_supports, outside MSVC's runtime
+// (where clang-cl has no library for it). Elsewhere, the portable scans.
+#if (defined(__x86_64__) || defined(_M_X64)) && (defined(__GNUC__) || defined(__clang__)) && !defined(_MSC_VER)
 #define ENROLL_HAVE_VECTOR_SCAN 1
 #else
 #define ENROLL_HAVE_VECTOR_SCAN 0
 #endif
 
+struct NameKey {
+  std::uint64_t high = 0;
+  std::uint64_t low = 0;
+};
+
+inline bool operator==(NameKey a, NameKey b) { return a.high == b.high && a.low == b.low; }
+inline bool operator!=(NameKey a, NameKey b) { return !(a == b); }
+
+// The two columns of full keys of a table. Intentionally copyable: it only
+// points at them.
+// The lead key of a full key.
+inline std::int16_t leadKeyOf(NameKey key) { return static_cast<std::int16_t>((key.high >> 48) ^ 0x8000U); }
+
+struct KeyColumns {
+  const std::uint64_t* high = nullptr;
+  const std::uint64_t* low = nullptr;
+
+  NameKey operator[](int k) const { return {high[k], low[k]}; }
+};
+
 namespace keyscan {
 
-// REQUIRES (both): 0 <= from <= numKeys; keys has numKeys entries.
-int portable(const NameKeys& keys, int from, int numKeys, NameKey key);
+// The first index from `from` on, below numKeys, whose key is not less than
+// key; numKeys when there is none.
+// REQUIRES: keys[0..numKeys) in non-decreasing order; 0 <= from <= numKeys.
+int portable(const KeyColumns& keys, int from, int numKeys, NameKey key);
 
-// REQUIRES (both): from <= before; keys has at least `before` entries.
-int portableDown(const NameKeys& keys, int from, int before, NameKey key);
+// The last index below `before`, at `from` or above, whose key is not greater
+// than key, or from - 1 when there is none.
+// REQUIRES: keys[from..before) in non-decreasing order; 0 <= from <= before.
+int portableDown(const KeyColumns& keys, int from, int before, NameKey key);
 
-// The same as portable and vector for lead keys (catalogue/lead_key.h).
-// REQUIRES (both): 0 <= from <= numKeys; lead has numKeys entries.
-int portableLead(const std::uint32_t lead[], int from, int numKeys, std::uint32_t key);
+// The first index from `from` on, below numKeys, whose lead key is not less
+// than key; numKeys when there is none.
+// REQUIRES: lead[0..numKeys) in non-decreasing order; 0 <= from <= numKeys.
+int portableLead(const std::int16_t lead[], int from, int numKeys, std::int16_t key);
 
 #if ENROLL_HAVE_VECTOR_SCAN
-// REQUIRES: vectorAvailable().
-int vector(const NameKeys& keys, int from, int numKeys, NameKey key);
-int vectorDown(const NameKeys& keys, int from, int before, NameKey key);
-int vectorLead(const std::uint32_t lead[], int from, int numKeys, std::uint32_t key);
+// The same three. REQUIRES: vectorAvailable().
+int vector(const KeyColumns& keys, int from, int numKeys, NameKey key);
+int vectorDown(const KeyColumns& keys, int from, int before, NameKey key);
+int vectorLead(const std::int16_t lead[], int from, int numKeys, std::int16_t key);
 #endif
 
-// Whether this build and this processor can run the vector scan.
+// Whether this build and this processor can run the vector scans.
 bool vectorAvailable();
 
 // The scans the tool runs.
 struct Scans {
-  int (*up)(const NameKeys& keys, int from, int numKeys, NameKey key);
-  int (*down)(const NameKeys& keys, int from, int before, NameKey key);
-  int (*lead)(const std::uint32_t lead[], int from, int numKeys, std::uint32_t key);
+  const char* name;  // "vector" or "portable"
+  int (*up)(const KeyColumns& keys, int from, int numKeys, NameKey key);
+  int (*down)(const KeyColumns& keys, int from, int before, NameKey key);
+  int (*lead)(const std::int16_t lead[], int from, int numKeys, std::int16_t key);
 };
 const Scans& chosen();
 

@@ -1,14 +1,7 @@
 #include "driver/run.h"
 
-#include <cstddef>
-#include <cstdint>
-#include <memory>
-#include <new>
-
 #include "catalogue/course.h"
 #include "catalogue/course_file.h"
-#include "catalogue/lead_key.h"
-#include "catalogue/name_key.h"
 #include "driver/course_count.h"
 #include "enrollment/enrollment.h"
 #include "report/report.h"
@@ -43,28 +36,20 @@ RunOutcome runEnrollment(std::istream& coursesIn, std::istream& enrollmentIn, st
   }
   // The count comes from outside: a table that cannot be had is a reported
   // failure, not an abort.
-  const auto size = static_cast<std::size_t>(numCourses);
-  const std::unique_ptr<Course[]> courses(new (std::nothrow) Course[size]);
-  // Beside the records, the keys of their names (zero, as for empty names).
-  const std::unique_ptr<std::uint64_t[]> keyHigh(new (std::nothrow) std::uint64_t[size]());
-  const std::unique_ptr<std::uint64_t[]> keyLow(new (std::nothrow) std::uint64_t[size]());
-  const std::unique_ptr<std::uint32_t[]> keyLead(new (std::nothrow) std::uint32_t[size]());
-  if (!courses || !keyHigh || !keyLow || !keyLead) {
+  CourseTable courses(numCourses);
+  if (!courses.allocated()) {
     return {RunStatus::countTooLarge, numCourses};
   }
-  NameKeys keys{keyHigh.get(), keyLow.get(), keyLead.get(), -1};
-  readCourses(coursesIn, numCourses, courses.get(), keys);
+  readCourses(coursesIn, numCourses, courses);
   if (failed(coursesIn)) {
     return {RunStatus::inputFailed, numCourses};
   }
-  // The table is complete: the lookups can have their lead keys.
-  prepareLeadKeys(courses.get(), keys, numCourses);
-  processEnrollments(enrollmentIn, numCourses, courses.get(), keys);
+  processEnrollments(enrollmentIn, numCourses, courses);
   if (failed(enrollmentIn)) {
     return {RunStatus::inputFailed, numCourses};
   }
   // Only now is the report created (or replaced), even when it stays empty.
   reportOut.flush();
-  writeReport(reportOut, numCourses, courses.get());
+  writeReport(reportOut, numCourses, courses);
   return {RunStatus::completed, numCourses};
 }

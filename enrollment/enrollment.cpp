@@ -73,7 +73,7 @@ bool readFailed(std::istream& in) {
 
 }  // namespace
 
-void processEnrollments(std::istream& enrollmentIn, int numCourses, Course courses[], const NameKeys& keys) {
+void processEnrollments(std::istream& enrollmentIn, int numCourses, CourseTable& courses) {
   // The course token is read straight into the lookup key.
   Course searchFor;
   std::string& courseName = searchFor.name;
@@ -93,10 +93,10 @@ void processEnrollments(std::istream& enrollmentIn, int numCourses, Course cours
       return;
     }
 
-    const int index = findCourse(courses, keys, numCourses, searchFor);
+    const int index = findCourse(courses, numCourses, searchFor);
     if (index >= 0 && courses[index].enrolled < courses[index].capacity) {
       std::cout << studentName << " has enrolled in " << courseName << std::endl;
-      ++courses[index].enrolled;
+      courses.enrollOne(index);
     } else {
       std::cout << studentName << " cannot be enrolled in " << courseName << std::endl;
     }

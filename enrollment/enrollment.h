@@ -22,8 +22,7 @@
 // reports a read error through pubsync(), nothing more is decided and badbit
 // is set on enrollmentIn. The state of std::cout is not examined: if it fails,
 // the decisions and counts are the same.
-// REQUIRES: courses is in name order and keys[k] is the key of courses[k] (as
-// readCourses leaves them).
-void processEnrollments(std::istream& enrollmentIn, int numCourses, Course courses[], const NameKeys& keys);
+// REQUIRES: courses is in name order (as readCourses leaves it).
+void processEnrollments(std::istream& enrollmentIn, int numCourses, CourseTable& courses);
 
 #endif  // ENROLL_ENROLLMENT_ENROLLMENT_H_

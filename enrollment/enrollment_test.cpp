@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/support/capture_stdout.h"
-#include "tests/support/keyed_table.h"
+#include "tests/support/table_of.h"
 
 namespace {
 
@@ -23,15 +23,15 @@ Outcome decide(const std::vector<std::pair<std::string, int>>& catalogue, const 
     records.emplace_back(name);
     records.back().capacity = capacity;
   }
-  KeyedTable table(records);
+  const auto table = tableOf(records);
   std::istringstream in(requests);
   Outcome outcome;
   {
     const CaptureStdout capture;
-    processEnrollments(in, table.size(), table.courses.data(), table.keys());
+    processEnrollments(in, table->size(), *table);
     outcome.output = capture.text();
   }
-  for (const Course& course : table.courses) {
+  for (const Course& course : recordsOf(*table)) {
     outcome.enrolled.push_back(course.enrolled);
   }
   return outcome;
@@ -102,13 +102,14 @@ TEST(ProcessEnrollmentsTest, NegativeCapacityRefuses) {
 }
 
 TEST(ProcessEnrollmentsTest, FailedStandardOutputChangesNoDecision) {
-  KeyedTable table(std::vector<Course>(1, Course("ART")));
-  table.courses[0].capacity = 1;
+  Course art("ART");
+  art.capacity = 1;
+  const auto table = tableOf({art});
   std::istringstream in("ART Al\nART Bo\n");
   std::cout.setstate(std::ios::badbit);
-  processEnrollments(in, 1, table.courses.data(), table.keys());
+  processEnrollments(in, 1, *table);
   std::cout.clear();
-  EXPECT_EQ(table.courses[0].enrolled, 1);
+  EXPECT_EQ((*table)[0].enrolled, 1);
 }
 
 }  // namespace

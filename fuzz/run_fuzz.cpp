@@ -1,6 +1,8 @@
-// Arbitrary bytes as a whole run: the bytes up to the first NUL are a small
-// course file, the rest an enrollment file. They go through readCourses,
-// processEnrollments and writeReport, with standard output captured.
+// Arbitrary bytes as a whole run: the first byte says how many of the bytes
+// after it are a small course file, the rest is an enrollment file, so that
+// names may hold any byte, NUL included. They go through readCourses (which
+// seals the table, as in the tool), processEnrollments and writeReport, with
+// standard output captured.
 //
 // Every decision line and every report line must be what an independent
 // model gives: the records and requests as the plain byte model reads them, a
@@ -24,7 +26,6 @@
 #include "fuzz/text_model.h"
 #include "report/report.h"
 #include "tests/support/capture_stdout.h"
-#include "tests/support/keyed_table.h"
 
 namespace {
 
@@ -64,13 +65,13 @@ Expected decide(const std::vector<model::Record>& records, const std::vector<mod
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string bytes(reinterpret_cast<const char*>(data), size);
-  const std::size_t split = bytes.find('\0');
-  if (split == std::string::npos) {
+  if (size == 0) {
     return 0;
   }
+  const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::size_t split = std::min<std::size_t>(data[0], bytes.size());
   const std::string courseText = bytes.substr(0, split);
-  const std::string enrollment = bytes.substr(split + 1);
+  const std::string enrollment = bytes.substr(split);
 
   model::Input courseFile(courseText);
   int numCourses = 0;
@@ -79,17 +80,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::istringstream coursesIn(courseText.substr(courseFile.position()));
   std::istringstream enrollmentIn(enrollment);
-  KeyedTable table(static_cast<std::size_t>(numCourses));
-  readCourses(coursesIn, numCourses, table.courses.data(), table.keys());
+  CourseTable table(numCourses);
+  readCourses(coursesIn, numCourses, table);
 
   std::string output;
   {
     const CaptureStdout capture;
-    processEnrollments(enrollmentIn, numCourses, table.courses.data(), table.keys());
+    processEnrollments(enrollmentIn, numCourses, table);
     output = capture.text();
   }
   std::ostringstream reportOut;
-  writeReport(reportOut, numCourses, table.courses.data());
+  writeReport(reportOut, numCourses, table);
 
   const Expected expected = decide(model::records(courseFile, numCourses), model::requests(enrollment));
   check(output == expected.output);

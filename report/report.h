@@ -14,6 +14,6 @@
 std::ostream& operator<<(std::ostream& out, const Course& course);
 
 // Writes one line per record of courses, each ended and flushed.
-void writeReport(std::ostream& reportOut, int numCourses, const Course courses[]);
+void writeReport(std::ostream& reportOut, int numCourses, const CourseTable& courses);
 
 #endif  // ENROLL_REPORT_REPORT_H_

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/table_of.h"
+
 namespace {
 
 std::string lineOf(const Course& course) {
@@ -32,14 +34,16 @@ TEST(ReportTest, InsertionChains) {
 }
 
 TEST(ReportTest, OneLinePerSlotInTableOrder) {
-  std::vector<Course> table = {Course(), Course("A"), Course("B")};
-  table[2].enrolled = 7;
+  const auto table = tableOf({Course(), Course("A"), Course("B")});
+  for (int k = 0; k < 7; ++k) {
+    table->enrollOne(2);
+  }
   std::ostringstream out;
-  writeReport(out, 3, table.data());
+  writeReport(out, 3, *table);
   EXPECT_EQ(out.str(), "\"\",0\n\"A\",0\n\"B\",7\n");
 
   std::ostringstream empty;
-  writeReport(empty, 0, nullptr);
+  writeReport(empty, 0, CourseTable(0));
   EXPECT_EQ(empty.str(), "");
 }
 

@@ -1,0 +1,171 @@
+#include "catalogue/key_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <iostream>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "catalogue/course.h"
+
+namespace {
+
+int compareKeys(NameKey a, NameKey b) {
+  if (a.high != b.high) {
+    return a.high < b.high ? -1 : 1;
+  }
+  if (a.low != b.low) {
+    return a.low < b.low ? -1 : 1;
+  }
+  return 0;
+}
+
+// The key of 16 bytes of name from offset on, spelled out byte by byte.
+NameKey keyAt(const std::string& name, std::size_t offset) {
+  NameKey key;
+  for (std::size_t k = 0; k < 16; ++k) {
+    const std::uint64_t byte = offset + k < name.size() ? static_cast<unsigned char>(name[offset + k]) : 0;
+    (k < 8 ? key.high : key.low) |= byte << (8 * (7 - k % 8));
+  }
+  return key;
+}
+
+// Random names that make the keys work: every length from 0 to 40, NUL and
+// high bytes, and often a long prefix shared with other names.
+class NameMaker {
+ public:
+  explicit NameMaker(std::uint64_t seed) : random_(seed) {}
+  std::string operator()() {
+    static const char kBytes[] = {'\0', '\x01', 'A', 'B', 'a', '\x7f', '\x80', '\xff'};
+    static const std::string kPrefix = "2026FA-MATH0042-SECTION-0001";
+    const std::size_t length = random_() % 41;
+    std::string name = random_() % 2 == 0 ? kPrefix.substr(0, std::min<std::size_t>(length, random_() % 29)) : "";
+    while (name.size() < length) {
+      name += kBytes[random_() % sizeof kBytes];
+    }
+    return name;
+  }
+
+ private:
+  std::mt19937_64 random_;
+};
+
+// The course table against the plain array on random tables: every record
+// in the same slot, every lookup the same, unsealed and sealed.
+TEST(CourseTableTest, MatchesThePlainFormsOnRandomTables) {
+  NameMaker makeName(20261222);
+  for (int round = 0; round < 300; ++round) {
+    const int size = round % 50;
+    // Most tables have names that all share a prefix, as term-coded catalogues
+    // do; some of them a long one, so that the keys tie.
+    const std::string shared = round % 3 == 0 ? "" : round % 3 == 1 ? "2026FA-" : "2026FA-MATH0042-SECTION-000";
+    std::vector<Course> plain(static_cast<std::size_t>(size));
+    CourseTable table(size);
+    std::vector<std::string> names;
+    int plainPlaced = 0;
+    int tablePlaced = 0;
+    for (int k = 0; k < size; ++k) {
+      // Some names twice, to check that equal names keep insertion order.
+      names.push_back(k > 0 && k % 7 == 0 ? names[static_cast<std::size_t>(k) / 2] : shared + makeName());
+      Course course(names.back());
+      course.capacity = k;  // tells the records apart
+      insertInOrder(plain.data(), plainPlaced, course);
+      insertInOrder(table, tablePlaced, course);
+    }
+    ASSERT_EQ(plainPlaced, tablePlaced);
+    for (int k = 0; k < size; ++k) {
+      ASSERT_EQ(table[k].name, plain[static_cast<std::size_t>(k)].name) << "round " << round << ", slot " << k;
+      ASSERT_EQ(table[k].capacity, plain[static_cast<std::size_t>(k)].capacity) << "round " << round << ", slot " << k;
+#ifndef ENROLL_PLAIN_SCAN  // a plain-scan build keeps no keys
+      const NameKey key = keyAt(table[k].name, table.sharedPrefix());
+      ASSERT_EQ(table.keyHigh(k), key.high) << "round " << round << ", slot " << k;
+      ASSERT_EQ(table.keyLow(k), key.low) << "round " << round << ", slot " << k;
+#endif
+    }
+    // Every name of the table, and as many that are probably not in it.
+    std::vector<std::string> probes = names;
+    for (int k = 0; k < size + 5; ++k) {
+      probes.push_back(k % 2 == 0 ? shared + makeName() : makeName());
+      probes.push_back(shared.substr(0, static_cast<std::size_t>(k) % (shared.size() + 1)));
+    }
+    for (const bool sealed : {false, true}) {
+      if (sealed) {
+        table.seal();
+      }
+      for (const std::string& probe : probes) {
+        const Course searchFor(probe);
+        ASSERT_EQ(findCourse(table, size, searchFor), findCourse(plain.data(), size, searchFor))
+            << (sealed ? "sealed, " : "") << "round " << round << ", " << probe.size() << "-byte name";
+      }
+    }
+  }
+}
+
+// Every scan the build has, against the plain definitions: the first index
+// from `from` on whose key is not less, and the last one at `from` or above
+// whose key is not greater.
+TEST(KeyScanTest, EveryScanStopsAtTheFirstKeyNotLess) {
+  std::vector<keyscan::Scans> scans = {{"portable", keyscan::portable, keyscan::portableDown, keyscan::portableLead}};
+#if ENROLL_HAVE_VECTOR_SCAN
+  if (keyscan::vectorAvailable()) {
+    scans.push_back({"vector", keyscan::vector, keyscan::vectorDown, keyscan::vectorLead});
+  } else {
+    std::cout << "the vector scan is not run: this processor has no AVX2\n";
+  }
+#else
+  std::cout << "the vector scan is not run: this build has none\n";
+#endif
+  std::cout << "the tool's table runs the " << keyscan::chosen().name << " scan here\n";
+  NameMaker makeName(7);
+  for (int round = 0; round < 300; ++round) {
+    // Past 64 keys, so that the widest steps of the vector scans are taken.
+    const int size = round % 3 == 0 ? round % 150 : round % 40;
+    std::vector<std::string> names;
+    for (int k = 0; k < size; ++k) {
+      names.push_back(makeName());
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<std::uint64_t> high;
+    std::vector<std::uint64_t> low;
+    std::vector<std::int16_t> lead;
+    for (const std::string& name : names) {
+      const NameKey key = keyAt(name, 0);
+      high.push_back(key.high);
+      low.push_back(key.low);
+      lead.push_back(leadKeyOf(key));
+    }
+    const KeyColumns keys{high.data(), low.data()};
+    for (int probe = 0; probe < 20; ++probe) {
+      const std::string name = probe < size ? names[static_cast<std::size_t>(probe)] : makeName();
+      const NameKey key = keyAt(name, 0);
+      const std::int16_t leadKey = leadKeyOf(key);
+      for (int from = 0; from <= size; from += 1 + size / 4) {
+        int expected = from;
+        while (expected < size && compareKeys(keys[expected], key) < 0) {
+          ++expected;
+        }
+        // Down from the end to `from`: the last key not greater, or from - 1.
+        int expectedDown = size - 1;
+        while (expectedDown >= from && compareKeys(keys[expectedDown], key) > 0) {
+          --expectedDown;
+        }
+        int expectedLead = from;
+        while (expectedLead < size && lead[static_cast<std::size_t>(expectedLead)] < leadKey) {
+          ++expectedLead;
+        }
+        for (const keyscan::Scans& scan : scans) {
+          ASSERT_EQ(scan.lead(lead.data(), from, size, leadKey), expectedLead) << scan.name << " lead, round " << round;
+          ASSERT_EQ(scan.up(keys, from, size, key), expected) << scan.name << ", round " << round;
+          ASSERT_EQ(scan.down(keys, from, size, key), expectedDown) << scan.name << " down, round " << round;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
