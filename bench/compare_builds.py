@@ -35,6 +35,13 @@ WORKLOADS = {
     "load20000-random": (20000, 0, ["--order", "random"]),
     "load20000-descending": (20000, 0, ["--order", "descending"]),
     "load20000-sorted": (20000, 0, ["--order", "sorted"]),
+    # Term-coded sections (2026FA-MATH0042-SECTION-00042): names that agree
+    # in far more than their first 16 bytes.
+    "term-load20000": (20000, 0, ["--departments", "20", "--sections", "1-10", "--section-word"]),
+    "term-20000x30000": (20000, 30000, ["--departments", "20", "--sections", "1-10", "--section-word"]),
+    "two-terms-10000x30000": (10000, 30000, ["--departments", "20", "--terms", "2", "--sections", "1-10",
+                                             "--section-word"]),
+    "term-sections-2000": (2000, 300000, ["--departments", "20", "--sections", "3-6"]),
 }
 
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <iostream>
 #include <random>
 #include <string>
@@ -109,6 +110,21 @@ TEST(CourseTableTest, MatchesThePlainFormsOnRandomTables) {
 // Every scan the build has, against the plain definitions: the first index
 // from `from` on whose key is not less, and the last one at `from` or above
 // whose key is not greater.
+// The scan the tool runs is one this processor can run. ENROLL_EXPECT_SCAN,
+// when set, names the one it must be (CI runs these tests on an emulated
+// x86-64 without AVX2, which must get the portable scan).
+TEST(KeyScanTest, TheToolRunsAScanThisProcessorHas) {
+  const std::string chosen = keyscan::chosen().name;
+  std::cout << "the tool's table runs the " << chosen << " scan here\n";
+  if (!keyscan::vectorAvailable()) {
+    EXPECT_EQ(chosen, "portable");
+  }
+  const char* expected = std::getenv("ENROLL_EXPECT_SCAN");
+  if (expected != nullptr) {
+    EXPECT_EQ(chosen, expected);
+  }
+}
+
 TEST(KeyScanTest, EveryScanStopsAtTheFirstKeyNotLess) {
   std::vector<keyscan::Scans> scans = {{"portable", keyscan::portable, keyscan::portableDown, keyscan::portableLead}};
 #if ENROLL_HAVE_VECTOR_SCAN
@@ -120,7 +136,6 @@ TEST(KeyScanTest, EveryScanStopsAtTheFirstKeyNotLess) {
 #else
   std::cout << "the vector scan is not run: this build has none\n";
 #endif
-  std::cout << "the tool's table runs the " << keyscan::chosen().name << " scan here\n";
   NameMaker makeName(7);
   for (int round = 0; round < 300; ++round) {
     // Past 64 keys, so that the widest steps of the vector scans are taken.
