@@ -36,20 +36,16 @@ const char* const kRefusals[] = {"is the course file", "is the enrollment file"}
 // the system's would be odd ("Cannot allocate memory").
 const char* reasonFor(int error) { return error == ENOMEM ? "not enough memory" : std::strerror(error); }
 
-// Writes number in decimal into digits, which must hold 12 bytes, and
-// returns it.
-const char* decimal(int number, char* digits) {
-  char* end = digits + 11;
-  *end = '\0';
-  char* at = end;
-  auto rest = static_cast<unsigned>(number < 0 ? -static_cast<long long>(number) : number);
+// Writes count in decimal into digits, which must hold 11 bytes, and
+// returns where it begins.
+// REQUIRES: count >= 0.
+const char* decimal(int count, char* digits) {
+  char* at = digits + 10;
+  *at = '\0';
   do {
-    *--at = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-  } while (rest != 0);
-  if (number < 0) {
-    *--at = '-';
-  }
+    *--at = static_cast<char>('0' + count % 10);
+    count /= 10;
+  } while (count != 0);
   return at;
 }
 
@@ -111,12 +107,7 @@ int main(int argc, char* argv[]) {
     rules.forbidden[1] = identityOfDescriptor(enrollmentFile.descriptor());
     rules.shared = identityOfDescriptor(1);
     rules.sharedDescriptor = 1;
-    const FileIdentity reportNow = identityOfPath(reportPath);
-    for (int k = 0; k < 2; ++k) {
-      if (sameRegularFile(reportNow, rules.forbidden[k])) {
-        refusal = k;
-      }
-    }
+    refusal = rules.forbiddenAs(identityOfPath(reportPath));
     if (refusal < 0) {
       reportFile.openForWritingLater(reportPath, rules);
       run = runEnrollment(coursesIn, enrollmentIn, reportOut);
@@ -135,7 +126,7 @@ int main(int argc, char* argv[]) {
   // whether in opening, reading, writing or closing. A course count that
   // cannot size a table is the course file's.
   int status = 0;
-  char digits[12];
+  char digits[11];
   if (courseFile.error() != 0) {
     complain(coursePath, {reasonFor(courseFile.error())});
     status = 1;

@@ -63,12 +63,10 @@ bool TextFile::openPendingFile() {
     // Which file this is, is asked of the open file, so that no name swapped
     // in the meantime (a link, a rename) can make it another one.
     const FileIdentity opened = identityOfDescriptor(fd);
-    for (int k = 0; k < 2; ++k) {
-      if (sameRegularFile(opened, rules_.forbidden[k])) {
-        refusedAs_ = k;
-        closeDescriptor(fd);
-        return false;
-      }
+    refusedAs_ = rules_.forbiddenAs(opened);
+    if (refusedAs_ >= 0) {
+      closeDescriptor(fd);
+      return false;
     }
     if (sameRegularFile(opened, rules_.shared)) {
       closeDescriptor(fd);

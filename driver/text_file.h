@@ -38,6 +38,16 @@ struct WriteRules {
   // the file holds, and nothing is truncated.
   FileIdentity shared;
   int sharedDescriptor = -1;
+
+  // Which of forbidden the file of identity is, or -1.
+  int forbiddenAs(const FileIdentity& identity) const {
+    for (int k = 0; k < 2; ++k) {
+      if (sameRegularFile(identity, forbidden[k])) {
+        return k;
+      }
+    }
+    return -1;
+  }
 };
 
 class TextFile : public std::streambuf {
