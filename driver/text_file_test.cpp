@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <filesystem>
 #include <istream>
 #include <iterator>
@@ -13,6 +14,16 @@
 #include "tests/support/scratch_folder.h"
 
 namespace {
+
+// What lines written in text mode come out as: CR LF on Windows.
+std::string asWritten(std::string text) {
+#ifdef _WIN32
+  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) {
+    text.insert(at, 1, '\r');
+  }
+#endif
+  return text;
+}
 
 std::string readThrough(const std::string& path) {
   TextFile text;
@@ -86,11 +97,7 @@ TEST(TextFileTest, WritingLaterTouchesTheFileOnlyAtTheFirstWriteOrFlush) {
 
   EXPECT_EQ(folder.read("kept.txt"), "old");
   EXPECT_EQ(folder.read("flushed.txt"), "");
-#ifdef _WIN32
-  EXPECT_EQ(folder.read("written.txt"), "\"A\",1\r\n");
-#else
-  EXPECT_EQ(folder.read("written.txt"), "\"A\",1\n");
-#endif
+  EXPECT_EQ(folder.read("written.txt"), asWritten("\"A\",1\n"));
 
   TextFile missing;
   const std::string inMissingFolder = folder.path("no such folder/report.txt");
@@ -136,11 +143,7 @@ TEST(TextFileTest, WritingLaterChecksTheOpenFileAgainstTheRules) {
   out << "new" << std::endl;
   EXPECT_EQ(report.refusedAs(), -1);
   EXPECT_TRUE(report.close());
-#ifdef _WIN32
-  EXPECT_EQ(folder.read("other.txt"), "new\r\n");
-#else
-  EXPECT_EQ(folder.read("other.txt"), "new\n");
-#endif
+  EXPECT_EQ(folder.read("other.txt"), asWritten("new\n"));
 }
 
 TEST(TextFileTest, WritingLaterToTheSharedFileAddsToWhatItHolds) {
@@ -162,11 +165,7 @@ TEST(TextFileTest, WritingLaterToTheSharedFileAddsToWhatItHolds) {
   }
   firstOut << "third" << std::endl;  // the shared descriptor is still open
   EXPECT_TRUE(first.close());
-#ifdef _WIN32
-  EXPECT_EQ(folder.read("shared.txt"), "first\r\nsecond\r\nthird\r\n");
-#else
-  EXPECT_EQ(folder.read("shared.txt"), "first\nsecond\nthird\n");
-#endif
+  EXPECT_EQ(folder.read("shared.txt"), asWritten("first\nsecond\nthird\n"));
 }
 
 TEST(TextFileTest, FailureToOpenKeepsTheReason) {
@@ -199,11 +198,7 @@ TEST(TextFileTest, WritesWhatIsInserted) {
   std::ostream out(&text);
   out << "\"A\"," << 3 << std::endl << 'x';
   EXPECT_TRUE(text.close());
-#ifdef _WIN32
-  EXPECT_EQ(folder.read("report.txt"), "\"A\",3\r\nx");
-#else
-  EXPECT_EQ(folder.read("report.txt"), "\"A\",3\nx");
-#endif
+  EXPECT_EQ(folder.read("report.txt"), asWritten("\"A\",3\nx"));
 }
 
 TEST(TextFileTest, FullDeviceFailsAtTheFlush) {
