@@ -1,11 +1,17 @@
-# What an install puts where. The manual page gets its version and date from
-# the project. On Windows the program, LICENSE and README go
+# What an install puts where. The manual page in doc/ is the page itself, so
+# that `man -l doc/enroll.1` reads as the installed one; its title line must
+# name the project's version and date, and configuring stops when it does not. On Windows the program, LICENSE and README go
 # side by side at the top, as a zip is unpacked; elsewhere the program goes in
 # bin, the manual page (compressed when gzip is there, as Debian wants it) in
 # the man folder, and the licence (as Debian's copyright file), the changelog
 # and README in the package's doc folder.
 
-configure_file(doc/enroll.1 ${CMAKE_CURRENT_BINARY_DIR}/enroll.1 @ONLY)
+file(STRINGS doc/enroll.1 ENROLL_MAN_TITLE LIMIT_COUNT 1)
+set(ENROLL_MAN_TITLE_WANTED ".TH ENROLL 1 \"${ENROLL_RELEASE_DATE}\" \"enroll ${PROJECT_VERSION}\" \"User Commands\"")
+if(NOT ENROLL_MAN_TITLE STREQUAL ENROLL_MAN_TITLE_WANTED)
+  message(FATAL_ERROR "doc/enroll.1 begins with\n  ${ENROLL_MAN_TITLE}\nbut this version needs\n  ${ENROLL_MAN_TITLE_WANTED}")
+endif()
+configure_file(doc/enroll.1 ${CMAKE_CURRENT_BINARY_DIR}/enroll.1 COPYONLY)
 
 if(WIN32)
   install(TARGETS enroll RUNTIME DESTINATION .)
