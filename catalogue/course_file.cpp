@@ -1,9 +1,21 @@
 #include "catalogue/course_file.h"
 
 #include <cstdint>
+#include <istream>
 #include <utility>
 
-void readCourses(std::istream& coursesIn, int numCourses, CourseTable& courses) {
+namespace {
+
+// Whether anything but whitespace is left in in, which must not have failed.
+bool textFollows(std::istream& in) {
+  in >> std::ws;
+  return in.good() && !std::istream::traits_type::eq_int_type(in.peek(), std::istream::traits_type::eof());
+}
+
+}  // namespace
+
+CourseFileReading readCourses(std::istream& coursesIn, int numCourses, CourseTable& courses) {
+  CourseFileReading reading;
   int i = 0;
   while (i < numCourses) {
     Course course;
@@ -13,10 +25,19 @@ void readCourses(std::istream& coursesIn, int numCourses, CourseTable& courses) 
     std::int32_t capacity = 0;
     if (coursesIn >> capacity) {
       course.capacity = capacity;
+      ++reading.wholeRecords;
+    } else if (reading.end == CourseFileEnd::asCounted) {
+      // The first record not read whole says why. A number outside 32 bits
+      // leaves its limit, not 0, even at the end of the file.
+      reading.end = coursesIn.eof() && capacity == 0 ? CourseFileEnd::endsEarly : CourseFileEnd::unreadableCapacity;
     }
     // Moved, not copied: a name that only just fitted in memory must not
     // need a second copy for the table.
     insertInOrder(courses, i, std::move(course));
   }
+  if (reading.end == CourseFileEnd::asCounted && !coursesIn.fail() && textFollows(coursesIn)) {
+    reading.end = CourseFileEnd::textAfter;
+  }
   courses.seal();
+  return reading;
 }

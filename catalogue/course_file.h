@@ -12,15 +12,30 @@
 
 #include "catalogue/course.h"
 
+// How a course file matched its count.
+enum class CourseFileEnd {
+  asCounted,           // numCourses records, then nothing but whitespace
+  endsEarly,           // the file ends before numCourses records were read whole
+  unreadableCapacity,  // a capacity is not an integer, or is outside 32 bits
+  textAfter,           // text follows the last of the numCourses records
+};
+
+struct CourseFileReading {
+  CourseFileEnd end = CourseFileEnd::asCounted;
+  int wholeRecords = 0;  // records read with both name and capacity
+};
+
 // Reads exactly numCourses records from coursesIn into courses, in name order,
 // and seals the table.
-// There is no check for the end of the file or a malformed value: once an
-// extraction fails, every record after it is an empty-named record with
-// capacity 0. A capacity that is not an integer, or is outside 32 bits, leaves
-// that record's capacity at 0. Anything after the last record is not read. A
-// name too large for memory sets badbit on coursesIn, as the stream's own
-// extraction does; the records after it are empty-named, as after any failure.
+// The end of the file or a malformed value changes nothing in the reading:
+// once an extraction fails, every record after it is an empty-named record
+// with capacity 0. A capacity that is not an integer, or is outside 32 bits,
+// leaves that record's capacity at 0. A name too large for memory sets badbit
+// on coursesIn, as the stream's own extraction does; the records after it are
+// empty-named, as after any failure. What follows the last record is only
+// looked at, up to its first byte that is not whitespace. Returns how the file
+// matched its count, for the caller to say.
 // REQUIRES: courses holds numCourses default records; numCourses >= 0.
-void readCourses(std::istream& coursesIn, int numCourses, CourseTable& courses);
+CourseFileReading readCourses(std::istream& coursesIn, int numCourses, CourseTable& courses);
 
 #endif  // ENROLL_CATALOGUE_COURSE_FILE_H_

@@ -18,12 +18,17 @@ struct ReadCase {
   int numCourses;
   std::string records;  // the file after its count
   Records expected;     // name and capacity, in table order
+  CourseFileEnd end;
+  int wholeRecords;
 };
 
-Records read(int numCourses, const std::string& text) {
+Records read(int numCourses, const std::string& text, CourseFileReading* reading = nullptr) {
   std::istringstream in(text);
   CourseTable table(numCourses);
-  readCourses(in, numCourses, table);
+  const CourseFileReading result = readCourses(in, numCourses, table);
+  if (reading != nullptr) {
+    *reading = result;
+  }
   Records records;
   for (const Course& course : recordsOf(table)) {
     EXPECT_EQ(course.enrolled, 0);
@@ -34,30 +39,50 @@ Records read(int numCourses, const std::string& text) {
 
 TEST(ReadCoursesTest, ReadsRecordsIntoNameOrder) {
   const std::vector<ReadCase> cases = {
-      {"reverse order", 3, "\nMATH 2\nCS101 3\nART 1\n", {{"ART", 1}, {"CS101", 3}, {"MATH", 2}}},
-      {"one line", 3, " MATH 2 CS101 3 ART 1", {{"ART", 1}, {"CS101", 3}, {"MATH", 2}}},
-      {"tabs and spread lines", 2, "\tB\n\n 7\tA\r\n\v\f4\r\n", {{"A", 4}, {"B", 7}}},
-      {"count of 0", 0, "\nA 1\n", {}},
-      {"short file", 3, "\nB 2\nA 1\n", {{"", 0}, {"A", 1}, {"B", 2}}},
-      {"long file", 2, "\nD 4\nC 3\nB 2\nA 1\n", {{"C", 3}, {"D", 4}}},
-      {"duplicates keep file order", 3, "\nX 1\nA 9\nX 5\n", {{"A", 9}, {"X", 1}, {"X", 5}}},
-      {"zero and negative capacity", 2, "\nA 0\nB -3\n", {{"A", 0}, {"B", -3}}},
-      {"sign", 1, "\nA +4\n", {{"A", 4}}},
-      {"non-numeric capacity", 3, "\nA 1\nB many\nC 3\n", {{"", 0}, {"A", 1}, {"B", 0}}},
-      {"digits then letters", 2, "\nA 12abc 5\n", {{"A", 12}, {"abc", 5}}},
-      {"capacity over 32 bits", 2, "\nA 2147483648\nB 1\n", {{"", 0}, {"A", 0}}},
-      {"largest capacity", 1, "\nA 2147483647\n", {{"A", 2147483647}}},
-      {"name without capacity at the end", 3, "\nB 2\nA", {{"", 0}, {"A", 0}, {"B", 2}}},
+      {"reverse order",
+       3,
+       "\nMATH 2\nCS101 3\nART 1\n",
+       {{"ART", 1}, {"CS101", 3}, {"MATH", 2}},
+       CourseFileEnd::asCounted,
+       3},
+      {"one line", 3, " MATH 2 CS101 3 ART 1", {{"ART", 1}, {"CS101", 3}, {"MATH", 2}}, CourseFileEnd::asCounted, 3},
+      {"tabs and spread lines", 2, "\tB\n\n 7\tA\r\n\v\f4\r\n", {{"A", 4}, {"B", 7}}, CourseFileEnd::asCounted, 2},
+      {"count of 0", 0, "\nA 1\n", {}, CourseFileEnd::textAfter, 0},
+      {"short file", 3, "\nB 2\nA 1\n", {{"", 0}, {"A", 1}, {"B", 2}}, CourseFileEnd::endsEarly, 2},
+      {"long file", 2, "\nD 4\nC 3\nB 2\nA 1\n", {{"C", 3}, {"D", 4}}, CourseFileEnd::textAfter, 2},
+      {"duplicates keep file order",
+       3,
+       "\nX 1\nA 9\nX 5\n",
+       {{"A", 9}, {"X", 1}, {"X", 5}},
+       CourseFileEnd::asCounted,
+       3},
+      {"zero and negative capacity", 2, "\nA 0\nB -3\n", {{"A", 0}, {"B", -3}}, CourseFileEnd::asCounted, 2},
+      {"sign", 1, "\nA +4\n", {{"A", 4}}, CourseFileEnd::asCounted, 1},
+      {"non-numeric capacity",
+       3,
+       "\nA 1\nB many\nC 3\n",
+       {{"", 0}, {"A", 1}, {"B", 0}},
+       CourseFileEnd::unreadableCapacity,
+       1},
+      {"digits then letters", 2, "\nA 12abc 5\n", {{"A", 12}, {"abc", 5}}, CourseFileEnd::asCounted, 2},
+      {"capacity over 32 bits", 2, "\nA 2147483648\nB 1\n", {{"", 0}, {"A", 0}}, CourseFileEnd::unreadableCapacity, 0},
+      {"largest capacity", 1, "\nA 2147483647\n", {{"A", 2147483647}}, CourseFileEnd::asCounted, 1},
+      {"name without capacity at the end", 3, "\nB 2\nA", {{"", 0}, {"A", 0}, {"B", 2}}, CourseFileEnd::endsEarly, 1},
+      {"count of 0, whitespace after", 0, " \n\t\r\n", {}, CourseFileEnd::asCounted, 0},
+      {"a number too large at the end", 1, "\nA 99999999999", {{"A", 0}}, CourseFileEnd::unreadableCapacity, 0},
   };
   for (const ReadCase& c : cases) {
-    EXPECT_EQ(read(c.numCourses, c.records), c.expected) << c.what;
+    CourseFileReading reading;
+    EXPECT_EQ(read(c.numCourses, c.records, &reading), c.expected) << c.what;
+    EXPECT_EQ(reading.end, c.end) << c.what;
+    EXPECT_EQ(reading.wholeRecords, c.wholeRecords) << c.what;
   }
 }
 
 TEST(ReadCoursesTest, ReadsNothingAfterTheLastRecord) {
   std::istringstream in("A 1 B 2 rest of file");
   CourseTable table(2);
-  readCourses(in, 2, table);
+  EXPECT_EQ(readCourses(in, 2, table).end, CourseFileEnd::textAfter);
   std::string next;
   in >> next;
   EXPECT_EQ(next, "rest");

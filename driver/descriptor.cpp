@@ -6,8 +6,10 @@
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
+#include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -35,15 +37,71 @@ int writeAll(int fd, const char* data, std::size_t size) {
   return 0;
 }
 
-int openForWritingUntruncated(const char* path) {
+namespace {
+
+int openForWriting(const char* path, bool reading) {
 #ifdef _WIN32
-  return _open(path, _O_WRONLY | _O_CREAT | _O_TEXT | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+  return _open(path, (reading ? _O_RDWR : _O_WRONLY) | _O_CREAT | _O_TEXT | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
 #else
   int fd = -1;
   do {
-    fd = open(path, O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+    fd = open(path, (reading ? O_RDWR : O_WRONLY) | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   return fd;
+#endif
+}
+
+}  // namespace
+
+int openForWritingUntruncated(const char* path) {
+  const int fd = openForWriting(path, true);
+  // A file that may be written but not read is still opened.
+  return fd < 0 && errno == EACCES ? openForWriting(path, false) : fd;
+}
+
+int openRegularFileForReading(const char* path) {
+#ifdef _WIN32
+  const int fd = _open(path, _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+  if (fd >= 0 && GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) != FILE_TYPE_DISK) {
+    _close(fd);
+    return -1;
+  }
+  return fd;
+#else
+  struct stat named {};
+  if (stat(path, &named) != 0 || !S_ISREG(named.st_mode)) {
+    return -1;
+  }
+  return open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+#endif
+}
+
+long readSome(int fd, char* data, std::size_t size) {
+#ifdef _WIN32
+  return _read(fd, data, size > 0x40000000u ? 0x40000000u : static_cast<unsigned>(size));
+#else
+  ssize_t count = -1;
+  do {
+    count = read(fd, data, size);
+  } while (count < 0 && errno == EINTR);
+  return static_cast<long>(count);
+#endif
+}
+
+long long sizeFromStart(int fd) {
+#ifdef _WIN32
+  const long long size = _lseeki64(fd, 0, SEEK_END);
+#else
+  const long long size = lseek(fd, 0, SEEK_END);
+#endif
+  return size < 0 || seekToStart(fd) != 0 ? -1 : size;
+}
+
+int seekToStart(int fd) {
+#ifdef _WIN32
+  return _lseeki64(fd, 0, SEEK_SET) == 0 ? 0 : errno;
+#else
+  return lseek(fd, 0, SEEK_SET) == 0 ? 0 : errno;
 #endif
 }
 

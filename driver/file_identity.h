@@ -23,11 +23,6 @@ struct FileIdentity {
 // Windows too); not regular when fd is not open or cannot be examined.
 FileIdentity identityOfDescriptor(int fd);
 
-// The identity of the regular file path names now, read from the file opened
-// for reading; not regular when path names no regular file, or one that cannot
-// be opened. Devices and pipes are not opened.
-FileIdentity identityOfPath(const char* path);
-
 // Whether a and b are one regular file.
 inline bool sameRegularFile(const FileIdentity& a, const FileIdentity& b) {
   return a.regular && b.regular && a.volume == b.volume && a.index == b.index;

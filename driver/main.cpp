@@ -18,6 +18,7 @@
 #include "driver/file_identity.h"
 #include "driver/run.h"
 #include "driver/text_file.h"
+#include "driver/write_rules.h"
 
 namespace {
 
@@ -28,9 +29,6 @@ void pauseConsole() {
   std::system("pause");  // NOLINT(cert-env33-c): the fixed command is the point.
 #endif
 }
-
-// Why the report may not be written, by WriteRules::forbidden's order.
-const char* const kRefusals[] = {"is the course file", "is the enrollment file"};
 
 // The system's reason for an errno value, in the words of this tool where
 // the system's would be odd ("Cannot allocate memory").
@@ -47,6 +45,29 @@ const char* decimal(int count, char* digits) {
     count /= 10;
   } while (count != 0);
   return at;
+}
+
+// Says, for a person at the console, where the course file did not match its
+// count. Nothing else of the run changes for it.
+void warnAboutCatalogue(const char* path, int numCourses, const CourseFileReading& catalogue) {
+  char counted[11];
+  char read[11];
+  const char* const courses = numCourses == 1 ? " course" : " courses";
+  switch (catalogue.end) {
+    case CourseFileEnd::endsEarly:
+      complain(path, {"warning: the count says ", decimal(numCourses, counted), courses, " but the file ends after ",
+                      decimal(catalogue.wholeRecords, read)});
+      break;
+    case CourseFileEnd::unreadableCapacity:
+      complain(path, {"warning: the capacity of course ", decimal(catalogue.wholeRecords + 1, read),
+                      " cannot be read; the rest of the file is ignored"});
+      break;
+    case CourseFileEnd::textAfter:
+      complain(path, {"warning: text after the last of the ", decimal(numCourses, counted), courses, " is ignored"});
+      break;
+    default:
+      break;
+  }
 }
 
 // Makes an input that went bad without a failure of its file -- an
@@ -100,18 +121,19 @@ int main(int argc, char* argv[]) {
   // the decisions. One that cannot be created still lets the decisions be
   // shown.
   RunOutcome run;
-  int refusal = -1;
+  Refusal refusal = Refusal::none;
   if (courseFile.error() == 0 && enrollmentFile.error() == 0) {
     WriteRules rules;
-    rules.forbidden[0] = identityOfDescriptor(courseFile.descriptor());
-    rules.forbidden[1] = identityOfDescriptor(enrollmentFile.descriptor());
+    rules.inputs[0] = identityOfDescriptor(courseFile.descriptor());
+    rules.inputs[1] = identityOfDescriptor(enrollmentFile.descriptor());
     rules.shared = identityOfDescriptor(1);
     rules.sharedDescriptor = 1;
-    refusal = rules.forbiddenAs(identityOfPath(reportPath));
-    if (refusal < 0) {
+    rules.reportsOnly = true;
+    refusal = rules.refusalOfPath(reportPath);
+    if (refusal == Refusal::none) {
       reportFile.openForWritingLater(reportPath, rules);
       run = runEnrollment(coursesIn, enrollmentIn, reportOut);
-      refusal = reportFile.refusedAs();
+      refusal = reportFile.refusal();
     }
   }
   takeStreamFailure(coursesIn, courseFile);
@@ -124,7 +146,8 @@ int main(int argc, char* argv[]) {
 
   // One line for each file that failed; a file keeps its first failure,
   // whether in opening, reading, writing or closing. A course count that
-  // cannot size a table is the course file's.
+  // cannot size a table is the course file's. An input that did not fail may
+  // have a warning instead.
   int status = 0;
   char digits[11];
   if (courseFile.error() != 0) {
@@ -136,13 +159,20 @@ int main(int argc, char* argv[]) {
   } else if (run.status != RunStatus::completed && run.status != RunStatus::inputFailed) {
     complain(coursePath, {describeCount(run.status)});
     status = 1;
+  } else {
+    warnAboutCatalogue(coursePath, run.numCourses, run.catalogue);
   }
   if (enrollmentFile.error() != 0) {
     complain(enrollmentPath, {reasonFor(enrollmentFile.error())});
     status = 1;
+  } else if (run.requestsWithoutStudent > 0) {
+    const bool one = run.requestsWithoutStudent == 1;
+    complain(enrollmentPath,
+             {"warning: ", decimal(run.requestsWithoutStudent, digits),
+              one ? " request had no student name on its line" : " requests had no student name on their line"});
   }
-  if (refusal >= 0) {
-    complain(reportPath, {kRefusals[refusal]});
+  if (refusal != Refusal::none) {
+    complain(reportPath, {describeRefusal(refusal)});
     status = 1;
   } else if (reportFile.error() != 0) {
     complain(reportPath, {reasonFor(reportFile.error())});

@@ -29,27 +29,32 @@ bool failed(std::istream& in) { return in.bad() || in.rdbuf()->pubsync() == -1; 
 }  // namespace
 
 RunOutcome runEnrollment(std::istream& coursesIn, std::istream& enrollmentIn, std::ostream& reportOut) {
+  RunOutcome outcome;
   int numCourses = 0;
-  const RunStatus status = readCourseCount(coursesIn, numCourses);
-  if (status != RunStatus::completed) {
-    return {status, 0};
+  outcome.status = readCourseCount(coursesIn, numCourses);
+  if (outcome.status != RunStatus::completed) {
+    return outcome;
   }
+  outcome.numCourses = numCourses;
   // The count comes from outside: a table that cannot be had is a reported
   // failure, not an abort.
   CourseTable courses(numCourses);
   if (!courses.allocated()) {
-    return {RunStatus::countTooLarge, numCourses};
+    outcome.status = RunStatus::countTooLarge;
+    return outcome;
   }
-  readCourses(coursesIn, numCourses, courses);
+  outcome.status = RunStatus::inputFailed;
+  outcome.catalogue = readCourses(coursesIn, numCourses, courses);
   if (failed(coursesIn)) {
-    return {RunStatus::inputFailed, numCourses};
+    return outcome;
   }
-  processEnrollments(enrollmentIn, numCourses, courses);
+  outcome.requestsWithoutStudent = processEnrollments(enrollmentIn, numCourses, courses);
   if (failed(enrollmentIn)) {
-    return {RunStatus::inputFailed, numCourses};
+    return outcome;
   }
   // Only now is the report created (or replaced), even when it stays empty.
   reportOut.flush();
   writeReport(reportOut, numCourses, courses);
-  return {RunStatus::completed, numCourses};
+  outcome.status = RunStatus::completed;
+  return outcome;
 }

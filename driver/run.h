@@ -8,6 +8,8 @@
 #include <istream>
 #include <ostream>
 
+#include "catalogue/course_file.h"
+
 // How a run ended: completed, or why it stopped. A run that stopped wrote
 // nothing to the report; one that stopped on the course file decided nothing,
 // and one that stopped on the enrollment file decided only requests read
@@ -26,6 +28,10 @@ enum class RunStatus {
 struct RunOutcome {
   RunStatus status = RunStatus::completed;
   int numCourses = 0;  // the course count, once it was read
+  // How the course file matched its count, once the catalogue was read.
+  CourseFileReading catalogue;
+  // Decided requests whose student name was not on their course name's line.
+  int requestsWithoutStudent = 0;
 };
 
 // Why the course count cannot size a table, for an error message; status is

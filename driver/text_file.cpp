@@ -62,12 +62,12 @@ bool TextFile::openPendingFile() {
     }
     // Which file this is, is asked of the open file, so that no name swapped
     // in the meantime (a link, a rename) can make it another one.
-    const FileIdentity opened = identityOfDescriptor(fd);
-    refusedAs_ = rules_.forbiddenAs(opened);
-    if (refusedAs_ >= 0) {
+    refusal_ = rules_.refusalOf(fd);
+    if (refusal_ != Refusal::none) {
       closeDescriptor(fd);
       return false;
     }
+    const FileIdentity opened = identityOfDescriptor(fd);
     if (sameRegularFile(opened, rules_.shared)) {
       closeDescriptor(fd);
       writeTo(rules_.sharedDescriptor);
@@ -83,7 +83,7 @@ bool TextFile::openPendingFile() {
     }
     setp(buffer_.data(), buffer_.data() + blockSize_);
   }
-  return fd_ >= 0 && error_ == 0 && refusedAs_ < 0;
+  return fd_ >= 0 && error_ == 0 && refusal_ == Refusal::none;
 }
 
 bool TextFile::close() {
@@ -107,7 +107,7 @@ bool TextFile::close() {
   }
   pendingPath_ = nullptr;
   setg(nullptr, nullptr, nullptr);
-  return error_ == 0 && refusedAs_ < 0;
+  return error_ == 0 && refusal_ == Refusal::none;
 }
 
 void TextFile::fail(int errorNumber) {

@@ -26,29 +26,7 @@
 #include <cstdio>
 #include <streambuf>
 
-#include "driver/file_identity.h"
-
-// What a file opened for writing later is checked against once it is open.
-struct WriteRules {
-  // Files it must not be (the inputs of a run): opening it as one of them
-  // writes nothing and refusedAs() tells which.
-  FileIdentity forbidden[2];
-  // A file already open for writing on sharedDescriptor (standard output's):
-  // opened as that file, it is written through sharedDescriptor, after what
-  // the file holds, and nothing is truncated.
-  FileIdentity shared;
-  int sharedDescriptor = -1;
-
-  // Which of forbidden the file of identity is, or -1.
-  int forbiddenAs(const FileIdentity& identity) const {
-    for (int k = 0; k < 2; ++k) {
-      if (sameRegularFile(identity, forbidden[k])) {
-        return k;
-      }
-    }
-    return -1;
-  }
-};
+#include "driver/write_rules.h"
 
 class TextFile : public std::streambuf {
  public:
@@ -80,9 +58,9 @@ class TextFile : public std::streambuf {
 
   // Prepares to write path without touching it. At the first write or flush
   // the file is opened (created if missing) without truncation, checked
-  // against rules on the open file, and only then truncated -- unless it is
-  // one of the forbidden files or the shared one. If no write or flush
-  // comes, the file is left as it was, or not created. path is kept as given
+  // against rules on the open file, and only then truncated -- unless rules
+  // refuse it (nothing is written then) or it is the shared one. If no write
+  // or flush comes, the file is left as it was, or not created. path is kept as given
   // and must stay valid until close().
   void openForWritingLater(const char* path, const WriteRules& rules = WriteRules());
 
@@ -100,8 +78,8 @@ class TextFile : public std::streambuf {
   // The errno value of the first failure, or 0.
   int error() const { return error_; }
 
-  // Which of WriteRules::forbidden the file turned out to be, or -1.
-  int refusedAs() const { return refusedAs_; }
+  // Why the rules refused the file opened for writing later, if they did.
+  Refusal refusal() const { return refusal_; }
 
   // The descriptor the file is open on, or -1.
   int descriptor() const;
@@ -125,7 +103,7 @@ class TextFile : public std::streambuf {
   bool ownsFd_ = false;
   const char* pendingPath_ = nullptr;  // still to be opened for writing
   WriteRules rules_;
-  int refusedAs_ = -1;
+  Refusal refusal_ = Refusal::none;
   bool atStart_ = false;
   int error_ = 0;
   int readError_ = 0;  // a read failure behind the bytes still in the buffer

@@ -117,33 +117,43 @@ struct OpenInput {
 TEST(TextFileTest, WritingLaterChecksTheOpenFileAgainstTheRules) {
   const ScratchFolder folder;
   const std::string course = folder.write("course.txt", "1\nA 5\n");
-  const std::string other = folder.write("other.txt", "old");
+  folder.write("notes.txt", "\"A\",1\nmy notes\n");
+  folder.write("report.txt", "\"A\",1\r\n\"B\",0\r\n");
+  folder.write("empty.txt", "");
   const OpenInput courseIn(course);
   WriteRules rules;
-  rules.forbidden[1] = identityOfDescriptor(courseIn.file.descriptor());
-  ASSERT_TRUE(rules.forbidden[1].regular);
+  rules.inputs[1] = identityOfDescriptor(courseIn.file.descriptor());
+  ASSERT_TRUE(rules.inputs[1].regular);
+  rules.reportsOnly = true;
 
-  // By the same name or another: the file is what counts, and it is left alone.
-  const std::string spelledOtherwise = folder.path("./course.txt");
-  for (const std::string& path : {course, spelledOtherwise}) {
+  // The file is what counts, by the same name or another; a refused file is
+  // left as it was.
+  struct Case {
+    const char* name;
+    Refusal refusal;
+    const char* after;  // what the file holds then, before text-mode line ends
+  };
+  const Case cases[] = {
+      {"course.txt", Refusal::enrollmentFile, "1\nA 5\n"},
+      {"./course.txt", Refusal::enrollmentFile, "1\nA 5\n"},
+      {"notes.txt", Refusal::notAReport, "\"A\",1\nmy notes\n"},
+      {"report.txt", Refusal::none, "\"C\",2\n"},
+      {"empty.txt", Refusal::none, "\"C\",2\n"},
+      {"missing.txt", Refusal::none, "\"C\",2\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = folder.path(c.name);
+    EXPECT_EQ(rules.refusalOfPath(path.c_str()), c.refusal) << c.name;
     TextFile report;
     report.openForWritingLater(path.c_str(), rules);
     std::ostream out(&report);
-    out << "\"A\",1" << std::endl;
-    EXPECT_EQ(report.refusedAs(), 1) << path;
-    EXPECT_FALSE(report.close()) << path;
-    EXPECT_EQ(report.error(), 0) << path;
+    out << "\"C\",2" << std::endl;
+    EXPECT_EQ(report.refusal(), c.refusal) << c.name;
+    EXPECT_EQ(report.close(), c.refusal == Refusal::none) << c.name;
+    EXPECT_EQ(report.error(), 0) << c.name;
+    const bool written = c.refusal == Refusal::none;
+    EXPECT_EQ(folder.read(c.name), written ? asWritten(c.after) : std::string(c.after)) << c.name;
   }
-  EXPECT_EQ(folder.read("course.txt"), "1\nA 5\n");
-
-  // Any other file is replaced.
-  TextFile report;
-  report.openForWritingLater(other.c_str(), rules);
-  std::ostream out(&report);
-  out << "new" << std::endl;
-  EXPECT_EQ(report.refusedAs(), -1);
-  EXPECT_TRUE(report.close());
-  EXPECT_EQ(folder.read("other.txt"), asWritten("new\n"));
 }
 
 TEST(TextFileTest, WritingLaterToTheSharedFileAddsToWhatItHolds) {

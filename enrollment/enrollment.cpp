@@ -15,21 +15,24 @@ bool isSpace(std::streambuf::int_type c) {
 }
 
 // Skips whitespace, as std::ws does: reaching the end of the input sets
-// eofbit, and a stream that is not good is left alone.
-void skipSpace(std::istream& in) {
+// eofbit, and a stream that is not good is left alone. Returns whether a line
+// feed was skipped.
+bool skipSpace(std::istream& in) {
   if (!in.good()) {
     in.setstate(std::ios::failbit);
-    return;
+    return false;
   }
+  bool lineFeed = false;
   std::streambuf& buffer = *in.rdbuf();
   for (std::streambuf::int_type c = buffer.sgetc();; c = buffer.snextc()) {
     if (std::streambuf::traits_type::eq_int_type(c, std::streambuf::traits_type::eof())) {
       in.setstate(std::ios::eofbit);
-      return;
+      return lineFeed;
     }
     if (!isSpace(c)) {
-      return;
+      return lineFeed;
     }
+    lineFeed = lineFeed || c == '\n';
   }
 }
 
@@ -73,16 +76,17 @@ bool readFailed(std::istream& in) {
 
 }  // namespace
 
-void processEnrollments(std::istream& enrollmentIn, int numCourses, CourseTable& courses) {
+int processEnrollments(std::istream& enrollmentIn, int numCourses, CourseTable& courses) {
   // The course token is read straight into the lookup key.
   Course searchFor;
   std::string& courseName = searchFor.name;
   std::string studentName;
+  int withoutStudent = 0;
   readToken(enrollmentIn, courseName);
   // End of file alone does not stop the loop: a last request with a course
   // name but no student name is still decided. Only a failed read does.
   while (!enrollmentIn.fail()) {
-    skipSpace(enrollmentIn);
+    const bool nameOnLaterLine = skipSpace(enrollmentIn);
     // getline leaves the name alone when it cannot read at all (the course
     // name ended the file), so empty it first. The strings are reused: once
     // they have grown to the longest names a request allocates nothing.
@@ -90,7 +94,11 @@ void processEnrollments(std::istream& enrollmentIn, int numCourses, CourseTable&
     std::getline(enrollmentIn, studentName);
     // A request is decided only once it was read whole.
     if (readFailed(enrollmentIn)) {
-      return;
+      return withoutStudent;
+    }
+    // Only the end of the file leaves the name empty.
+    if (nameOnLaterLine || studentName.empty()) {
+      ++withoutStudent;
     }
 
     const int index = findCourse(courses, numCourses, searchFor);
@@ -104,4 +112,5 @@ void processEnrollments(std::istream& enrollmentIn, int numCourses, CourseTable&
     readToken(enrollmentIn, courseName);
   }
   readFailed(enrollmentIn);
+  return withoutStudent;
 }

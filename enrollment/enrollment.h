@@ -21,8 +21,10 @@
 // it was read whole: if a name does not fit in memory, or the input's buffer
 // reports a read error through pubsync(), nothing more is decided and badbit
 // is set on enrollmentIn. The state of std::cout is not examined: if it fails,
-// the decisions and counts are the same.
+// the decisions and counts are the same. Returns how many of the decided
+// requests had no student name on the line of their course name: the name was
+// taken from a later line, or the file ended.
 // REQUIRES: courses is in name order (as readCourses leaves it).
-void processEnrollments(std::istream& enrollmentIn, int numCourses, CourseTable& courses);
+int processEnrollments(std::istream& enrollmentIn, int numCourses, CourseTable& courses);
 
 #endif  // ENROLL_ENROLLMENT_ENROLLMENT_H_

@@ -14,6 +14,7 @@ namespace {
 struct Outcome {
   std::string output;
   std::vector<int> enrolled;  // per table slot
+  int withoutStudent = 0;     // what processEnrollments returned
 };
 
 // Decides requests against a table given in name order as name/capacity pairs.
@@ -28,7 +29,7 @@ Outcome decide(const std::vector<std::pair<std::string, int>>& catalogue, const 
   Outcome outcome;
   {
     const CaptureStdout capture;
-    processEnrollments(in, table->size(), *table);
+    outcome.withoutStudent = processEnrollments(in, table->size(), *table);
     outcome.output = capture.text();
   }
   for (const Course& course : recordsOf(*table)) {
@@ -42,6 +43,7 @@ struct DecideCase {
   std::string requests;
   std::string output;
   std::vector<int> enrolled;  // ART (capacity 2), BIO (capacity 0), CS101 (capacity 1)
+  int withoutStudent = 0;     // requests with no student name on their line
 };
 
 TEST(ProcessEnrollmentsTest, DecidesEachRequestInFileOrder) {
@@ -69,18 +71,21 @@ TEST(ProcessEnrollmentsTest, DecidesEachRequestInFileOrder) {
       {"course alone on its line takes the next line as the name",
        "ART\n\nCS101 Bo\nCS101 Cy\n",
        "CS101 Bo has enrolled in ART\nCy has enrolled in CS101\n",
-       {1, 0, 1}},
+       {1, 0, 1},
+       1},
       {"last request without a student name",
        "ART Al\nCS101",
        "Al has enrolled in ART\n has enrolled in CS101\n",
-       {1, 0, 1}},
-      {"last request followed by blanks only", "CS101  \n \n", " has enrolled in CS101\n", {0, 0, 1}},
+       {1, 0, 1},
+       1},
+      {"last request followed by blanks only", "CS101  \n \n", " has enrolled in CS101\n", {0, 0, 1}, 1},
       {"a carriage return not before a line feed stays", "ART A\rB\n", "A\rB has enrolled in ART\n", {1, 0, 0}},
   };
   for (const DecideCase& c : cases) {
     const Outcome outcome = decide({{"ART", 2}, {"BIO", 0}, {"CS101", 1}}, c.requests);
     EXPECT_EQ(outcome.output, c.output) << c.what;
     EXPECT_EQ(outcome.enrolled, c.enrolled) << c.what;
+    EXPECT_EQ(outcome.withoutStudent, c.withoutStudent) << c.what;
   }
 }
 

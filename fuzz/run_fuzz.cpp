@@ -62,6 +62,20 @@ Expected decide(const std::vector<model::Record>& records, const std::vector<mod
   return expected;
 }
 
+bool sameEnd(CourseFileEnd end, model::End modelled) {
+  switch (modelled) {
+    case model::End::asCounted:
+      return end == CourseFileEnd::asCounted;
+    case model::End::endsEarly:
+      return end == CourseFileEnd::endsEarly;
+    case model::End::unreadableCapacity:
+      return end == CourseFileEnd::unreadableCapacity;
+    case model::End::textAfter:
+      return end == CourseFileEnd::textAfter;
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -81,19 +95,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::istringstream coursesIn(courseText.substr(courseFile.position()));
   std::istringstream enrollmentIn(enrollment);
   CourseTable table(numCourses);
-  readCourses(coursesIn, numCourses, table);
+  const CourseFileReading reading = readCourses(coursesIn, numCourses, table);
 
   std::string output;
+  int withoutStudent = 0;
   {
     const CaptureStdout capture;
-    processEnrollments(enrollmentIn, numCourses, table);
+    withoutStudent = processEnrollments(enrollmentIn, numCourses, table);
     output = capture.text();
   }
   std::ostringstream reportOut;
   writeReport(reportOut, numCourses, table);
 
-  const Expected expected = decide(model::records(courseFile, numCourses), model::requests(enrollment));
+  const model::Catalogue catalogue = model::catalogue(courseFile, numCourses);
+  const std::vector<model::Request> requests = model::requests(enrollment);
+  const Expected expected = decide(catalogue.records, requests);
   check(output == expected.output);
   check(reportOut.str() == expected.report);
+  // What the tool warns about: how the catalogue matched its count, and the
+  // requests whose student name was not on their line.
+  check(sameEnd(reading.end, catalogue.end));
+  check(reading.wholeRecords == catalogue.wholeRecords);
+  check(withoutStudent ==
+        std::count_if(requests.begin(), requests.end(), [](const model::Request& r) { return !r.studentOnItsLine; }));
   return 0;
 }

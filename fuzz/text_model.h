@@ -101,6 +101,8 @@ class Input {
   }
 
   std::size_t position() const { return at_; }
+  bool ended() const { return ended_; }
+  bool failed() const { return failed_; }
   const std::string& text() const { return text_; }
 
  private:
@@ -129,23 +131,46 @@ struct Record {
   std::int32_t capacity = 0;
 };
 
+// How the file matched its count.
+enum class End { asCounted, endsEarly, unreadableCapacity, textAfter };
+
+struct Catalogue {
+  std::vector<Record> records;
+  End end = End::asCounted;
+  int wholeRecords = 0;  // read with both name and capacity
+};
+
 // The numCourses records that follow the count, in file order: a name that
-// cannot be read is empty, a capacity that cannot be read is 0.
-inline std::vector<Record> records(Input& in, int numCourses) {
-  std::vector<Record> read(static_cast<std::size_t>(numCourses));
-  for (Record& record : read) {
+// cannot be read is empty, a capacity that cannot be read is 0. The first
+// record not read whole tells how the file ended: a capacity with no digits
+// where the text ran out is the end of the file, any other one cannot be
+// read; text other than whitespace after the last record is noticed.
+inline Catalogue catalogue(Input& in, int numCourses) {
+  Catalogue read;
+  read.records.resize(static_cast<std::size_t>(numCourses));
+  for (Record& record : read.records) {
     in.token(record.name);
     std::int32_t capacity = 0;
-    if (in.integer(capacity) == Input::Number::ok) {
+    const Input::Number number = in.integer(capacity);
+    if (number == Input::Number::ok) {
       record.capacity = capacity;
+      ++read.wholeRecords;
+    } else if (read.end == End::asCounted) {
+      read.end = number == Input::Number::none && in.ended() ? End::endsEarly : End::unreadableCapacity;
     }
+  }
+  if (read.end == End::asCounted && !in.failed() && in.skipSpace()) {
+    read.end = End::textAfter;
   }
   return read;
 }
 
+inline std::vector<Record> records(Input& in, int numCourses) { return catalogue(in, numCourses).records; }
+
 struct Request {
   std::string course;
   std::string student;
+  bool studentOnItsLine = true;  // false: taken from a later line, or none
 };
 
 // Requests: a token, whitespace including line ends, the rest of the line.
@@ -166,7 +191,9 @@ inline std::vector<Request> requests(const std::string& text) {
     while (at < text.size() && !isSpace(text[at])) {
       request.course += text[at++];
     }
+    const std::size_t courseEnd = at;
     skipSpace();
+    request.studentOnItsLine = at < text.size() && text.find('\n', courseEnd) >= at;
     while (at < text.size() && text[at] != '\n') {
       request.student += text[at++];
     }

@@ -1,0 +1,64 @@
+#include "driver/write_rules.h"
+
+#include <array>
+
+#include "driver/descriptor.h"
+#include "report/report_shape.h"
+
+namespace {
+
+// Whether the regular file open on fd is empty or holds report lines only.
+// A file that cannot be read is not known to be a report.
+bool holdsOnlyReportLines(int fd) {
+  const long long size = sizeFromStart(fd);
+  if (size == 0) {
+    return true;
+  }
+  ReportShape shape;
+  std::array<char, 4096> block{};
+  long count = 0;
+  bool report = size > 0;
+  while (report && (count = readSome(fd, block.data(), block.size())) > 0) {
+    report = shape.take(block.data(), static_cast<std::size_t>(count));
+  }
+  report = report && count == 0 && shape.holds();
+  // Whatever comes next is written from the start.
+  return seekToStart(fd) == 0 && report;
+}
+
+}  // namespace
+
+const char* describeRefusal(Refusal refusal) {
+  switch (refusal) {
+    case Refusal::courseFile:
+      return "is the course file";
+    case Refusal::enrollmentFile:
+      return "is the enrollment file";
+    default:
+      return "exists and is not a report; remove it or name another file";
+  }
+}
+
+Refusal WriteRules::refusalOf(int fd) const {
+  const FileIdentity identity = identityOfDescriptor(fd);
+  if (sameRegularFile(identity, inputs[0])) {
+    return Refusal::courseFile;
+  }
+  if (sameRegularFile(identity, inputs[1])) {
+    return Refusal::enrollmentFile;
+  }
+  if (!reportsOnly || !identity.regular || sameRegularFile(identity, shared)) {
+    return Refusal::none;
+  }
+  return holdsOnlyReportLines(fd) ? Refusal::none : Refusal::notAReport;
+}
+
+Refusal WriteRules::refusalOfPath(const char* path) const {
+  const int fd = openRegularFileForReading(path);
+  if (fd < 0) {
+    return Refusal::none;
+  }
+  const Refusal refusal = refusalOf(fd);
+  closeDescriptor(fd);
+  return refusal;
+}

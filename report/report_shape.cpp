@@ -1,0 +1,57 @@
+#include "report/report_shape.h"
+
+namespace {
+
+// Whitespace other than the line ends, CR and LF.
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+
+}  // namespace
+
+bool ReportShape::take(const char* bytes, std::size_t size) {
+  for (std::size_t k = 0; k < size && !broken_; ++k) {
+    const char c = bytes[k];
+    if (c == '\n') {
+      broken_ = !lineIsReport();
+      length_ = 0;
+      quoted_ = blank_ = carriageReturn_ = digitsFollowQuote_ = false;
+      digits_ = 0;
+      continue;
+    }
+    if (carriageReturn_) {
+      broken_ = true;  // a CR inside a line
+      break;
+    }
+    if (c == '\r') {
+      carriageReturn_ = true;
+      continue;
+    }
+    if (length_ == 0) {
+      quoted_ = c == '"';
+      blank_ = isBlank(c);
+      broken_ = !quoted_ && !blank_;
+    } else if (blank_) {
+      broken_ = !isBlank(c);
+    } else if (isBlank(c)) {
+      broken_ = true;  // no name holds whitespace
+    } else if (c >= '0' && c <= '9') {
+      if (digits_ == 0) {
+        // The opening quote is the line's first byte; the closing one comes
+        // after it.
+        digitsFollowQuote_ = length_ >= 3 && previous_ == ',' && beforePrevious_ == '"';
+      }
+      ++digits_;
+    } else {
+      digits_ = 0;
+    }
+    beforePrevious_ = previous_;
+    previous_ = c;
+    ++length_;
+  }
+  return !broken_;
+}
+
+bool ReportShape::holds() const { return !broken_ && !carriageReturn_ && lineIsReport(); }
+
+bool ReportShape::lineIsReport() const {
+  return length_ == 0 || blank_ || (quoted_ && digits_ > 0 && digitsFollowQuote_);
+}
