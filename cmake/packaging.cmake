@@ -41,4 +41,10 @@ if(Git_FOUND AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/.git)
             --prefix=enroll-${PROJECT_VERSION}/ -o ${CMAKE_CURRENT_BINARY_DIR}/enroll-${PROJECT_VERSION}.tar.gz HEAD
     COMMENT "Packing the tracked files of HEAD into enroll-${PROJECT_VERSION}.tar.gz"
     VERBATIM)
+else()
+  # An unpacked source tarball has no history to pack; the other packages
+  # are still built from it.
+  add_custom_target(source_tarball
+    COMMAND ${CMAKE_COMMAND} -E echo "Skipped the source tarball: ${CMAKE_CURRENT_SOURCE_DIR} is not a git checkout"
+    VERBATIM)
 endif()

@@ -10,7 +10,10 @@
                     bytes and then the pause prompt
   check_packages.py --source enroll-V.tar.gz --repository DIR
                     it holds exactly the tracked files of DIR's HEAD and,
-                    unpacked in an empty folder, passes the ci workflow
+                    unpacked in an empty folder, passes the package workflow
+                    as a packager runs it: the .deb and the binary tarball
+                    built there pass the checks above, and the source tarball
+                    is skipped with a note
 
 Options may be combined; every check named runs.
 """
@@ -122,10 +125,24 @@ def check_source(tarball, repository):
                 extra = sorted(set(names) - set(tracked))
                 missing = sorted(set(tracked) - set(names))
                 return [f"the source tarball differs from the tracked files: extra {extra}, missing {missing}"]
-            built = subprocess.run(["cmake", "--workflow", "--preset", "ci"], cwd=folders[0],
-                                   capture_output=True, text=True)
+            # Not from the repository's environment: a packager has no .git.
+            env = {k: v for k, v in os.environ.items() if not k.startswith("GIT_")}
+            built = subprocess.run(["cmake", "--workflow", "--preset", "package"], cwd=folders[0],
+                                   capture_output=True, text=True, env=env)
             if built.returncode != 0:
-                return ["the unpacked source does not pass the ci workflow:\n" + built.stdout[-4000:] + built.stderr]
+                return ["the unpacked source does not pass the package workflow:\n" + built.stdout[-4000:] + built.stderr]
+            failures = []
+            if "Skipped the source tarball" not in built.stdout:
+                failures.append("the package workflow in the unpacked source says nothing of the source tarball")
+            packages = folders[0] / "build" / "package"
+            debs = sorted(packages.glob("enroll_*.deb"))
+            tgzs = list(packages.glob("enroll-*-linux-*.tar.gz"))
+            if not debs or not tgzs:
+                return failures + [f"the unpacked source built no .deb or binary tarball: {sorted(p.name for p in packages.glob('*'))}"]
+            failures += [f"built from the source tarball: {f}" for f in check_deb(debs[0]) + check_tgz(tgzs[0])]
+            if list(packages.glob(f"{tarball.name}")):
+                failures.append("the unpacked source made a source tarball")
+            return failures
     return []
 
 
