@@ -31,8 +31,14 @@ void pauseConsole() {
 }
 
 // The system's reason for an errno value, in the words of this tool where
-// the system's would be odd ("Cannot allocate memory").
-const char* reasonFor(int error) { return error == ENOMEM ? "not enough memory" : std::strerror(error); }
+// the system's would be odd ("Cannot allocate memory"), or what is wrong with
+// an input the tool cannot read.
+const char* reasonFor(int error) {
+  if (error == TextFile::kUtf16Text) {
+    return "is UTF-16 text; save it as UTF-8";
+  }
+  return error == ENOMEM ? "not enough memory" : std::strerror(error);
+}
 
 // Writes count in decimal into digits, which must hold 11 bytes, and
 // returns where it begins.

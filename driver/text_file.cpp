@@ -157,6 +157,10 @@ TextFile::int_type TextFile::underflow() {
     }
     if (atStart_) {
       atStart_ = false;
+      if (isUtf16(count)) {
+        fail(kUtf16Text);
+        return traits_type::eof();
+      }
       count = dropByteOrderMark(count);
     }
 #ifndef _WIN32
@@ -185,6 +189,17 @@ std::size_t TextFile::dropByteOrderMark(std::size_t count) {
   }
   std::memmove(buffer_.data(), buffer_.data() + kByteOrderMarkSize, count - kByteOrderMarkSize);
   return count - kByteOrderMarkSize;
+}
+
+// Whether the first count bytes of the buffer begin with the byte order mark
+// of UTF-16, little-endian (FF FE, Notepad's "Unicode") or big-endian (FE FF).
+bool TextFile::isUtf16(std::size_t count) const {
+  if (count < 2) {
+    return false;
+  }
+  const auto first = static_cast<unsigned char>(buffer_[0]);
+  const auto second = static_cast<unsigned char>(buffer_[1]);
+  return (first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF);
 }
 
 // Drops each CR of the first count bytes of the buffer that a LF follows,

@@ -6,7 +6,8 @@
 // end, so a file with CR LF line ends reads exactly like one with LF ends; a
 // carriage return anywhere else is kept. On every platform a UTF-8 byte order
 // mark (EF BB BF) as the first three bytes of an input is skipped; the same
-// bytes later on are data.
+// bytes later on are data. An input that begins with a UTF-16 byte order mark
+// fails at its first read (kUtf16Text).
 //
 // Writing goes through a buffer of the TextFile's own straight to the
 // system's descriptor (on Windows in text mode, so every LF becomes CR LF); a
@@ -30,6 +31,10 @@
 
 class TextFile : public std::streambuf {
  public:
+  // Not an errno value: the failure of an input that begins with a UTF-16
+  // byte order mark (FF FE or FE FF), which this tool cannot read.
+  static constexpr int kUtf16Text = -1;
+
   // How many bytes one read asks the C library for, and how many bytes are
   // written in one piece at most.
   static constexpr std::size_t kBlockSize = 16384;
@@ -95,6 +100,7 @@ class TextFile : public std::streambuf {
   bool openPendingFile();
   bool writeOut();
   std::size_t dropByteOrderMark(std::size_t count);
+  bool isUtf16(std::size_t count) const;
   std::size_t foldLineEnds(std::size_t count);
 
   std::size_t blockSize_;

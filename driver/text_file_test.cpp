@@ -74,6 +74,34 @@ TEST(TextFileTest, ByteOrderMarkIsSkippedAtTheStartOnly) {
   }
 }
 
+TEST(TextFileTest, UnicodeTextFromNotepadFailsAtTheOpen) {
+  const ScratchFolder folder;
+  const std::string littleEndian(
+      "\xFF\xFE"
+      "3\0\r\0\n\0",
+      8);
+  const std::string bigEndian(
+      "\xFE\xFF\0"
+      "3",
+      4);
+  for (const std::size_t blockSize : {std::size_t{1}, TextFile::kBlockSize}) {
+    for (const std::string& bytes : {littleEndian, bigEndian, std::string("\xFF\xFE")}) {
+      TextFile text(blockSize);
+      EXPECT_FALSE(text.openForReading(folder.write("unicode.txt", bytes).c_str()));
+      EXPECT_EQ(text.error(), TextFile::kUtf16Text);
+      std::istream in(&text);
+      EXPECT_EQ(in.get(), EOF);
+    }
+  }
+  // The same bytes elsewhere, or only one of them, are data.
+  for (const std::string& bytes : {std::string("A\xFF\xFE"), std::string("\xFF"), std::string("\xFE\xFE")}) {
+    TextFile text;
+    ASSERT_TRUE(text.openForReading(folder.write("latin.txt", bytes).c_str()));
+    std::istream in(&text);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), bytes);
+  }
+}
+
 TEST(TextFileTest, WritingLaterTouchesTheFileOnlyAtTheFirstWriteOrFlush) {
   const ScratchFolder folder;
   const std::string kept = folder.write("kept.txt", "old");
