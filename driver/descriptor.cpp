@@ -1,5 +1,7 @@
 #include "driver/descriptor.h"
 
+#include "driver/wide_name.h"
+
 #include <cerrno>
 
 #ifdef _WIN32
@@ -41,7 +43,11 @@ namespace {
 
 int openForWriting(const char* path, bool reading) {
 #ifdef _WIN32
-  return _open(path, (reading ? _O_RDWR : _O_WRONLY) | _O_CREAT | _O_TEXT | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+  const WideName name(path);
+  if (name.get() == nullptr) {
+    return -1;
+  }
+  return _wopen(name.get(), (reading ? _O_RDWR : _O_WRONLY) | _O_CREAT | _O_TEXT | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
 #else
   int fd = -1;
   do {
@@ -61,7 +67,8 @@ int openForWritingUntruncated(const char* path) {
 
 int openRegularFileForReading(const char* path) {
 #ifdef _WIN32
-  const int fd = _open(path, _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+  const WideName name(path);
+  const int fd = name.get() != nullptr ? _wopen(name.get(), _O_RDONLY | _O_BINARY | _O_NOINHERIT) : -1;
   if (fd >= 0 && GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) != FILE_TYPE_DISK) {
     _close(fd);
     return -1;

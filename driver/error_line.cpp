@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "driver/console.h"
 #include "driver/descriptor.h"
 
 namespace {
@@ -22,11 +23,16 @@ class LineBuffer {
   }
   // The line cannot be told of a failure: there is nowhere left to say it.
   void flush() {
-    writeAll(kStandardError, bytes_.data(), size_);
+    if (console_) {
+      writeToConsole(kStandardError, bytes_.data(), size_);
+    } else {
+      writeAll(kStandardError, bytes_.data(), size_);
+    }
     size_ = 0;
   }
 
  private:
+  bool console_ = isConsole(kStandardError);
   std::array<char, 1024> bytes_{};
   std::size_t size_ = 0;
 };

@@ -18,6 +18,7 @@
 #include "driver/file_identity.h"
 #include "driver/run.h"
 #include "driver/text_file.h"
+#include "driver/wide_name.h"
 #include "driver/write_rules.h"
 
 namespace {
@@ -84,9 +85,8 @@ void takeStreamFailure(const std::istream& in, TextFile& file) {
   }
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
+// The whole run, with the arguments in UTF-8.
+int enroll(int argc, char* argv[]) {
   keepStandardDescriptorsOpen();
   if (argc != 4) {
     // An empty argument vector still gets a usable line; on Linux it arrives
@@ -188,3 +188,20 @@ int main(int argc, char* argv[]) {
   pauseConsole();
   return status;
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// Windows hands the command line over in UTF-16 (wmain; -municode with
+// MinGW), so that no name is squeezed through the ANSI code page.
+int wmain(int argc, wchar_t* argv[]) {
+  char** const arguments = utf8Arguments(argc, argv);
+  if (arguments == nullptr) {
+    complain(nullptr, {"not enough memory"});
+    return 1;
+  }
+  return enroll(argc, arguments);
+}
+#else
+int main(int argc, char* argv[]) { return enroll(argc, argv); }
+#endif

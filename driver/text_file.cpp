@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "driver/console.h"
 #include "driver/descriptor.h"
+#include "driver/wide_name.h"
 
 namespace {
 
@@ -20,7 +22,12 @@ TextFile::~TextFile() { close(); }
 
 bool TextFile::openForReading(const char* path) {
   errno = 0;
+#ifdef _WIN32
+  const WideName name(path);
+  return openForReading(name.get() != nullptr ? _wfopen(name.get(), L"r") : nullptr);
+#else
   return openForReading(std::fopen(path, "r"));
+#endif
 }
 
 bool TextFile::openForReading(std::FILE* file) {
@@ -47,6 +54,7 @@ void TextFile::openForWritingLater(const char* path, const WriteRules& rules) {
 void TextFile::writeTo(int fd) {
   fd_ = fd;
   ownsFd_ = false;
+  console_ = isConsole(fd);
   setp(buffer_.data(), buffer_.data() + blockSize_);
 }
 
@@ -75,6 +83,7 @@ bool TextFile::openPendingFile() {
     }
     fd_ = fd;
     ownsFd_ = true;
+    console_ = isConsole(fd);  // the report may be CON
     // Devices, pipes and terminals have nothing to truncate.
     const int truncated = opened.regular ? truncateToEmpty(fd) : 0;
     if (truncated != 0) {
@@ -245,7 +254,11 @@ bool TextFile::writeOut() {
   if (pbase() == pptr()) {
     return error_ == 0;
   }
-  const int failure = error_ == 0 ? writeAll(fd_, pbase(), static_cast<std::size_t>(pptr() - pbase())) : error_;
+  const auto size = static_cast<std::size_t>(pptr() - pbase());
+  int failure = error_;
+  if (failure == 0) {
+    failure = console_ ? writeToConsole(fd_, pbase(), size) : writeAll(fd_, pbase(), size);
+  }
   setp(buffer_.data(), buffer_.data() + blockSize_);
   if (failure != 0) {
     fail(failure);

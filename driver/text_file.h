@@ -10,8 +10,9 @@
 // fails at its first read (kUtf16Text).
 //
 // Writing goes through a buffer of the TextFile's own straight to the
-// system's descriptor (on Windows in text mode, so every LF becomes CR LF); a
-// flush (std::endl) is one write. Nothing allocates once the TextFile exists.
+// system's descriptor (on Windows in text mode, so every LF becomes CR LF; to
+// a console as UTF-16, see driver/console.h); a flush (std::endl) is one
+// write. Nothing allocates once the TextFile exists.
 //
 // The first failure -- opening, reading, writing or closing -- is kept as an
 // errno value so that the caller can name it. After a failure, reading sees
@@ -107,6 +108,7 @@ class TextFile : public std::streambuf {
   std::FILE* file_ = nullptr;  // when reading
   int fd_ = -1;                // when writing
   bool ownsFd_ = false;
+  bool console_ = false;               // fd_ is a Windows console, written in UTF-16
   const char* pendingPath_ = nullptr;  // still to be opened for writing
   WriteRules rules_;
   Refusal refusal_ = Refusal::none;

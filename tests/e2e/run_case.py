@@ -3,12 +3,12 @@
 
 A case is a folder:
   in/        copied into a fresh working folder, in which enroll runs
-  args       the arguments, one per line (default: courses.txt enrollment.txt report.txt)
+  args       the arguments, one per line, UTF-8 (default: courses.txt enrollment.txt report.txt)
   argv0      the program name enroll sees (default: enroll)
   stdout     expected standard output bytes (default: empty)
   stderr     expected standard error bytes (default: empty)
-  report     expected bytes of report.txt afterwards; without it, report.txt must
-             not exist, or must be unchanged when in/ holds one
+  report     expected bytes of report.txt (or the report= file) afterwards; without
+             it, that file must not exist, or must be unchanged when in/ holds one
   status     expected exit status (default: 0)
   stderr.windows  expected standard error on Windows, where it differs
   options    key=value lines:
@@ -25,9 +25,15 @@ A case is a folder:
                mkdir=FOLDER                     an empty folder in the working folder
                hardlink=NEW:OLD, symlink=NEW:OLD
                                                 a link made before the run
+               report=NAME                      the report is the file NAME of the
+                                                working folder, not report.txt
+               locale=NAME                      the run starts in locale NAME (LC_ALL),
+                                                looked up in --locales; Wine takes the
+                                                ANSI code page and the language of
+                                                the pause prompt from it
              A key may be given more than once.
 
-Every file of the working folder must be unchanged afterwards but report.txt,
+Every file of the working folder must be unchanged afterwards but the report,
 which is compared with the case's report, and no file may appear.
 
 Standard input is a pipe that is never written nor closed, so a run that
@@ -127,6 +133,7 @@ def show(name, expected, actual):
 
 
 PAUSE_PROMPT = re.compile(rb"Press any key to continue[^\n]*\Z")
+LOCAL_PAUSE_PROMPT = re.compile(rb"[^\n]+\Z")
 
 
 def windows_program_name(path):
@@ -136,7 +143,7 @@ def windows_program_name(path):
     return "Z:" + str(path).replace("/", "\\")
 
 
-def run_case(enroll, case, emulator, memcheck, windows):
+def run_case(enroll, case, emulator, memcheck, windows, locales):
     options = parse_options(case)
     wrapped = windows or bool(emulator) or bool(memcheck)  # enroll is started by another program
     if options.get("platform") == "posix" and (windows or os.name != "posix"):
@@ -163,9 +170,19 @@ def run_case(enroll, case, emulator, memcheck, windows):
         print("skipped: memory limits are off in this build")
         return SKIPPED
 
+    locale = options.get("locale")
+    env = None
+    if locale:
+        if windows and not (locales and (locales / locale).is_dir()):
+            print(f"FAIL {case.name}: the locale {locale} is not built in --locales {locales}")
+            return 1
+        env = dict(os.environ, LC_ALL=locale)
+        if locales:
+            env["LOCPATH"] = str(locales)
+
     args_file = case / "args"
     if args_file.exists():
-        args = args_file.read_text().splitlines()
+        args = args_file.read_text(encoding="utf-8").splitlines()
     else:
         args = ["courses.txt", "enrollment.txt", "report.txt"]
     argv0 = read_optional(case / "argv0", b"enroll").decode().rstrip("\n")
@@ -175,7 +192,7 @@ def run_case(enroll, case, emulator, memcheck, windows):
         work = Path(work)
         prepare_folder(work, case, options)
         before = snapshot(work)
-        report_path = work / "report.txt"
+        report_path = work / options.get("report", "report.txt")
         report_before = report_path.read_bytes() if report_path.exists() else None
 
         stdin_read, stdin_write = os.pipe()
@@ -224,6 +241,7 @@ def run_case(enroll, case, emulator, memcheck, windows):
                 timeout=TIMEOUT_SECONDS,
                 preexec_fn=prepare_child if os.name == "posix" else None,
                 pass_fds=pass_fds,
+                env=env,
             )
         finally:
             os.close(stdin_read)
@@ -259,7 +277,9 @@ def run_case(enroll, case, emulator, memcheck, windows):
             expected_stdout = text(read_optional(case / "stdout", b""))
             actual_stdout = result.stdout if result.stdout is not None else b""
             if windows and expected_status != -1 and result.stdout is not None:
-                if actual_stdout.startswith(expected_stdout) and PAUSE_PROMPT.match(actual_stdout, len(expected_stdout)):
+                # In another language the prompt is one line of its own words.
+                prompt = LOCAL_PAUSE_PROMPT if locale else PAUSE_PROMPT
+                if actual_stdout.startswith(expected_stdout) and prompt.match(actual_stdout, len(expected_stdout)):
                     actual_stdout = expected_stdout
                 else:
                     failures.append("no pause prompt after the console output")
@@ -276,13 +296,13 @@ def run_case(enroll, case, emulator, memcheck, windows):
             if prompt:
                 actual_report = actual_report[:prompt.start()]
         if actual_report != expected_report:
-            failures.append("report.txt differs" if expected_report is not None else "report.txt was written")
-            show("report.txt", expected_report, actual_report)
+            failures.append(f"{report_path.name} differs" if expected_report is not None else f"{report_path.name} was written")
+            show(report_path.name, expected_report, actual_report)
 
         # Every other file is as it was, byte for byte, and nothing was added.
         after = snapshot(work)
         for name in sorted(set(before) | set(after)):
-            if name == "report.txt":
+            if name == str(report_path.relative_to(work)):
                 continue
             if name not in after:
                 failures.append(f"{name} was removed")
@@ -302,11 +322,14 @@ def main():
     parser.add_argument("--emulator", action="append", default=[], help="a word of the command that runs enroll")
     parser.add_argument("--memcheck", help="run the case under this valgrind's memcheck")
     parser.add_argument("--windows", action="store_true", help="check a Windows build's behaviour")
+    parser.add_argument("--locales", type=Path, help="the folder of locales built for locale= cases (LOCPATH)")
     parser.add_argument("cases", nargs="+", type=Path, help="case folders")
     arguments = parser.parse_args()
     enroll = arguments.enroll.resolve()
     windows = arguments.windows or os.name == "nt"
-    results = [run_case(enroll, case, arguments.emulator, arguments.memcheck, windows) for case in arguments.cases]
+    locales = arguments.locales.resolve() if arguments.locales else None
+    results = [run_case(enroll, case, arguments.emulator, arguments.memcheck, windows, locales)
+               for case in arguments.cases]
     if any(result == 1 for result in results):
         return 1
     return SKIPPED if all(result == SKIPPED for result in results) else 0

@@ -1,0 +1,165 @@
+#include "driver/console.h"
+
+#include "driver/descriptor.h"
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+
+#include <array>
+#include <cerrno>
+#endif
+
+std::size_t utf8Sequence(const char* bytes, std::size_t size, char32_t& codePoint) {
+  if (size == 0) {
+    return 0;
+  }
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  std::size_t length = 0;
+  char32_t value = 0;
+  char32_t least = 0;  // the smallest value of that length: less is overlong
+  if (lead < 0x80) {
+    codePoint = lead;
+    return 1;
+  }
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    value = lead & 0x1Fu;
+    least = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    value = lead & 0x0Fu;
+    least = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    value = lead & 0x07u;
+    least = 0x10000;
+  } else {
+    return 0;
+  }
+  if (size < length) {
+    return 0;
+  }
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(bytes[k]);
+    if ((next & 0xC0u) != 0x80u) {
+      return 0;
+    }
+    value = (value << 6) | (next & 0x3Fu);
+  }
+  if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+    return 0;
+  }
+  codePoint = value;
+  return length;
+}
+
+std::size_t utf16Units(char32_t codePoint, char16_t units[2]) {
+  if (codePoint < 0x10000) {
+    units[0] = static_cast<char16_t>(codePoint);
+    return 1;
+  }
+  const char32_t offset = codePoint - 0x10000;
+  units[0] = static_cast<char16_t>(0xD800 + (offset >> 10));
+  units[1] = static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
+  return 2;
+}
+
+#ifdef _WIN32
+
+namespace {
+
+// Collects UTF-16 and hands it to the console whenever it is full.
+class ConsoleLine {
+ public:
+  explicit ConsoleLine(HANDLE console) : console_(console) {}
+
+  // Makes room for room more units; false when writing failed.
+  bool reserve(std::size_t room) { return size_ + room <= wide_.size() || flush(); }
+  void add(wchar_t unit) { wide_[size_++] = unit; }
+  wchar_t* end() { return wide_.data() + size_; }
+  std::size_t left() const { return wide_.size() - size_; }
+  void grow(std::size_t units) { size_ += units; }
+
+  bool flush() {
+    const wchar_t* at = wide_.data();
+    while (size_ > 0) {
+      DWORD written = 0;
+      if (WriteConsoleW(console_, at, static_cast<DWORD>(size_), &written, nullptr) == 0 || written == 0) {
+        size_ = 0;
+        return false;
+      }
+      at += written;
+      size_ -= written;
+    }
+    return true;
+  }
+
+ private:
+  HANDLE console_;
+  std::array<wchar_t, 4096> wide_{};
+  std::size_t size_ = 0;
+};
+
+// Bytes of a run that is not UTF-8 handed to the ANSI code page at a time.
+constexpr std::size_t kAnsiRun = 256;
+
+}  // namespace
+
+bool isConsole(int fd) {
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  DWORD mode = 0;
+  return handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode) != 0;
+}
+
+int writeToConsole(int fd, const char* data, std::size_t size) {
+  ConsoleLine line(reinterpret_cast<HANDLE>(_get_osfhandle(fd)));
+  std::size_t at = 0;
+  bool ok = true;
+  while (ok && at < size) {
+    char32_t codePoint = 0;
+    const std::size_t length = data[at] == '\n' ? 0 : utf8Sequence(data + at, size - at, codePoint);
+    if (data[at] == '\n') {
+      ok = line.reserve(2);
+      if (ok) {
+        line.add(L'\r');
+        line.add(L'\n');
+      }
+      ++at;
+    } else if (length > 0) {
+      ok = line.reserve(2);
+      char16_t units[2] = {};
+      const std::size_t count = utf16Units(codePoint, units);
+      for (std::size_t k = 0; ok && k < count; ++k) {
+        line.add(static_cast<wchar_t>(units[k]));
+      }
+      at += length;
+    } else {
+      // The bytes up to the next valid UTF-8 go through the ANSI code page
+      // together, so that a character of two bytes there (code page 932)
+      // stays one.
+      std::size_t end = at + 1;
+      char32_t ignored = 0;
+      while (end < size && end - at < kAnsiRun && data[end] != '\n' &&
+             utf8Sequence(data + end, size - end, ignored) == 0) {
+        ++end;
+      }
+      ok = line.reserve(kAnsiRun);
+      if (ok) {
+        const int units = MultiByteToWideChar(CP_ACP, 0, data + at, static_cast<int>(end - at), line.end(),
+                                              static_cast<int>(line.left()));
+        line.grow(units > 0 ? static_cast<std::size_t>(units) : 0);
+      }
+      at = end;
+    }
+  }
+  return ok && line.flush() ? 0 : EIO;
+}
+
+#else
+
+bool isConsole(int /*fd*/) { return false; }
+
+int writeToConsole(int fd, const char* data, std::size_t size) { return writeAll(fd, data, size); }
+
+#endif
