@@ -41,7 +41,7 @@ int writeAll(int fd, const char* data, std::size_t size) {
 
 namespace {
 
-int openForWriting(const char* path, bool reading) {
+int openWritable(const char* path, bool reading) {
 #ifdef _WIN32
   const WideName name(path);
   if (name.get() == nullptr) {
@@ -60,9 +60,9 @@ int openForWriting(const char* path, bool reading) {
 }  // namespace
 
 int openForWritingUntruncated(const char* path) {
-  const int fd = openForWriting(path, true);
+  const int fd = openWritable(path, true);
   // A file that may be written but not read is still opened.
-  return fd < 0 && errno == EACCES ? openForWriting(path, false) : fd;
+  return fd < 0 && errno == EACCES ? openWritable(path, false) : fd;
 }
 
 int openRegularFileForReading(const char* path) {
