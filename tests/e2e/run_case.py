@@ -6,7 +6,8 @@ A case is a folder:
   args       the arguments, one per line, UTF-8 (default: courses.txt enrollment.txt report.txt)
   argv0      the program name enroll sees (default: enroll)
   stdout     expected standard output bytes (default: empty)
-  stderr     expected standard error bytes (default: empty)
+  stderr     expected standard error bytes (default: empty); a run that succeeds
+             may have warning lines there, which are compared like any other
   report     expected bytes of report.txt (or the report= file) afterwards; without
              it, that file must not exist, or must be unchanged when in/ holds one
   status     expected exit status (default: 0)
