@@ -3,8 +3,8 @@
 // ends fall across block boundaries; the rest is the file.
 //
 // Read whole, the file must give exactly the model's text (CR LF folded to LF,
-// any other CR kept). Read as a course file, the count reader must give the
-// model's verdict and value, and leave the stream just after the count.
+// any other CR kept); a file that begins as UTF-16 must fail at its open. Read as a course file, the count reader must
+// give the model's verdict and value, and leave the stream just after the count.
 
 #include <cstddef>
 #include <cstdint>
@@ -52,6 +52,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t blockSize = blockSizeFor(data[0]);
   std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   const std::string text = model::fileText(bytes);
+
+  if (model::isUtf16(bytes)) {
+    // Refused at the open, whose first read sees the mark; nothing is read.
+    TextFile file(blockSize);
+    check(!file.openForReading(openBytes(bytes)));
+    check(file.error() == TextFile::kUtf16Text);
+    std::istream in(&file);
+    check(in.get() == std::istream::traits_type::eof());
+    check(!file.close());
+    return 0;
+  }
 
   {
     TextFile file(blockSize);

@@ -3,6 +3,7 @@
 // shares nothing with the code under test:
 //   - a file's bytes as the tool sees them: a UTF-8 byte order mark at the very
 //     start is dropped, and a CR directly before a LF is part of the line end;
+//     a file that begins with a UTF-16 byte order mark is refused;
 //   - tokens and integers as formatted extraction reads them, including the
 //     rule that once the end of the input was reached or an extraction failed,
 //     every later extraction fails;
@@ -20,6 +21,12 @@
 namespace model {
 
 inline bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// Whether a file begins with a UTF-16 byte order mark, little- or big-endian:
+// such a file is not read at all.
+inline bool isUtf16(const std::string& bytes) {
+  return bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0;
+}
 
 // The bytes of a file as reading it yields them.
 inline std::string fileText(const std::string& bytes) {
