@@ -117,8 +117,6 @@ int writeToConsole(int fd, const char* data, std::size_t size) {
   std::size_t at = 0;
   bool ok = true;
   while (ok && at < size) {
-    char32_t codePoint = 0;
-    const std::size_t length = data[at] == '\n' ? 0 : utf8Sequence(data + at, size - at, codePoint);
     if (data[at] == '\n') {
       ok = line.reserve(2);
       if (ok) {
@@ -126,7 +124,11 @@ int writeToConsole(int fd, const char* data, std::size_t size) {
         line.add(L'\n');
       }
       ++at;
-    } else if (length > 0) {
+      continue;
+    }
+    char32_t codePoint = 0;
+    const std::size_t length = utf8Sequence(data + at, size - at, codePoint);
+    if (length > 0) {
       ok = line.reserve(2);
       char16_t units[2] = {};
       const std::size_t count = utf16Units(codePoint, units);

@@ -70,12 +70,12 @@ bool TextFile::openPendingFile() {
     }
     // Which file this is, is asked of the open file, so that no name swapped
     // in the meantime (a link, a rename) can make it another one.
-    refusal_ = rules_.refusalOf(fd);
+    const FileIdentity opened = identityOfDescriptor(fd);
+    refusal_ = rules_.refusalOf(fd, opened);
     if (refusal_ != Refusal::none) {
       closeDescriptor(fd);
       return false;
     }
-    const FileIdentity opened = identityOfDescriptor(fd);
     if (sameRegularFile(opened, rules_.shared)) {
       closeDescriptor(fd);
       writeTo(rules_.sharedDescriptor);

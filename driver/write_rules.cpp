@@ -11,19 +11,18 @@ namespace {
 // A file that cannot be read is not known to be a report.
 bool holdsOnlyReportLines(int fd) {
   const long long size = sizeFromStart(fd);
-  if (size == 0) {
-    return true;
+  if (size <= 0) {
+    return size == 0;  // empty, or it cannot even seek
   }
   ReportShape shape;
   std::array<char, 4096> block{};
   long count = 0;
-  bool report = size > 0;
-  while (report && (count = readSome(fd, block.data(), block.size())) > 0) {
-    report = shape.take(block.data(), static_cast<std::size_t>(count));
+  while ((count = readSome(fd, block.data(), block.size())) > 0 &&
+         shape.take(block.data(), static_cast<std::size_t>(count))) {
   }
-  report = report && count == 0 && shape.holds();
-  // Whatever comes next is written from the start.
-  return seekToStart(fd) == 0 && report;
+  // Read to its end without a failure; whatever comes next is written from
+  // the start.
+  return count == 0 && shape.holds() && seekToStart(fd) == 0;
 }
 
 }  // namespace
@@ -39,8 +38,7 @@ const char* describeRefusal(Refusal refusal) {
   }
 }
 
-Refusal WriteRules::refusalOf(int fd) const {
-  const FileIdentity identity = identityOfDescriptor(fd);
+Refusal WriteRules::refusalOf(int fd, const FileIdentity& identity) const {
   if (sameRegularFile(identity, inputs[0])) {
     return Refusal::courseFile;
   }
@@ -58,7 +56,7 @@ Refusal WriteRules::refusalOfPath(const char* path) const {
   if (fd < 0) {
     return Refusal::none;
   }
-  const Refusal refusal = refusalOf(fd);
+  const Refusal refusal = refusalOf(fd, identityOfDescriptor(fd));
   closeDescriptor(fd);
   return refusal;
 }

@@ -33,11 +33,12 @@ struct WriteRules {
   // Whether any other regular file must be empty or hold only report lines.
   bool reportsOnly = false;
 
-  // Whether the file open on fd may be written over. When reportsOnly, a
+  // Whether the file open on fd, of identity (as read from fd), may be
+  // written over. When reportsOnly, a
   // regular file that is neither an input nor the shared file is read from
   // its start, as far as its first line that is not a report line, and left
   // at its start; unless fd is open for reading, only an empty file passes.
-  Refusal refusalOf(int fd) const;
+  Refusal refusalOf(int fd, const FileIdentity& identity) const;
 
   // The same for the file path names now, opened for reading to be checked.
   // A path that names no regular file, or one that cannot be opened, is not
