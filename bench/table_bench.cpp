@@ -1,4 +1,5 @@
-// Micro-benchmarks of the course table as the tool keeps it (CourseTable):
+// Micro-benchmarks of the course table the tool runs on (CourseTable,
+// catalogue/course_table.h):
 // filling it through insertInOrder, and looking names up in the sealed table
 // with findCourse, at 10 to 10,000 records. A build with ENROLL_PLAIN_SCAN
 // measures the plain name comparison instead.
@@ -10,7 +11,7 @@
 #include <vector>
 
 #include "bench/workload.h"
-#include "catalogue/course.h"
+#include "catalogue/course_table.h"
 #include "tests/support/table_of.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include <istream>
 
-#include "catalogue/course.h"
+#include "catalogue/course_table.h"
 
 // How a course file matched its count.
 enum class CourseFileEnd {

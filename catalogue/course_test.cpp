@@ -9,15 +9,16 @@
 #include <utility>
 #include <vector>
 
-#include "catalogue/key_scan.h"
+#include "catalogue/keyed_table.h"
+#include "catalogue/plain_table.h"
 
 namespace {
 
 // The forms of the table's operations, behind one face, so that every test
-// below runs on each: the plain comparison of names on an array, and the
-// course table, unsealed and sealed.
-struct PlainForm {
-  explicit PlainForm(std::size_t size) : courses(size) {}
+// below runs on each: the plain comparison of names on an array, the plain
+// table, and the keyed table, unsealed and sealed.
+struct ArrayForm {
+  explicit ArrayForm(std::size_t size) : courses(size) {}
   void insert(int& placed, Course course) { insertInOrder(courses.data(), placed, std::move(course)); }
   int find(int numCourses, const Course& searchFor) { return findCourse(courses.data(), numCourses, searchFor); }
   const Course& operator[](int k) const { return courses[static_cast<std::size_t>(k)]; }
@@ -25,25 +26,27 @@ struct PlainForm {
   std::vector<Course> courses;
 };
 
+template <typename Table, bool kSealed>
 struct TableForm {
-  explicit TableForm(std::size_t size) : table(std::make_unique<CourseTable>(static_cast<int>(size))) {}
-  void insert(int& placed, Course course) { insertInOrder(*table, placed, std::move(course)); }
-  int find(int numCourses, const Course& searchFor) { return findCourse(*table, numCourses, searchFor); }
+  explicit TableForm(std::size_t size) : table(std::make_unique<Table>(static_cast<int>(size))) {}
+  void insert(int& placed, Course course) { table->insertInOrder(placed, std::move(course)); }
+  // Sealed before every lookup when kSealed, as the tool's table is once it
+  // is loaded.
+  int find(int numCourses, const Course& searchFor) {
+    if (kSealed) {
+      table->seal();
+    }
+    return table->findCourse(numCourses, searchFor);
+  }
   const Course& operator[](int k) const { return (*table)[k]; }
   int size() const { return table->size(); }
-  std::unique_ptr<CourseTable> table;
+  std::unique_ptr<Table> table;
 };
 
-// Sealed before every lookup, as the tool's table is once it is loaded.
-struct SealedForm : TableForm {
-  using TableForm::TableForm;
-  int find(int numCourses, const Course& searchFor) {
-    table->seal();
-    return findCourse(*table, numCourses, searchFor);
-  }
-};
-
-using Forms = testing::Types<PlainForm, TableForm, SealedForm>;
+using PlainForm = TableForm<PlainCourseTable, true>;
+using KeyedForm = TableForm<KeyedCourseTable, false>;
+using SealedForm = TableForm<KeyedCourseTable, true>;
+using Forms = testing::Types<ArrayForm, PlainForm, KeyedForm, SealedForm>;
 
 template <typename Form>
 class TableTest : public testing::Test {
@@ -64,10 +67,13 @@ class TableTest : public testing::Test {
 struct FormName {
   template <typename Form>
   static std::string GetName(int) {
-    if (std::is_same_v<Form, PlainForm>) {
-      return "Plain";
+    if (std::is_same_v<Form, ArrayForm>) {
+      return "Array";
     }
-    return std::is_same_v<Form, TableForm> ? "Table" : "SealedTable";
+    if (std::is_same_v<Form, PlainForm>) {
+      return "PlainTable";
+    }
+    return std::is_same_v<Form, KeyedForm> ? "KeyedTable" : "SealedKeyedTable";
   }
 };
 TYPED_TEST_SUITE(TableTest, Forms, FormName);
@@ -87,13 +93,6 @@ std::vector<std::string> namesOf(const Form& table) {
     names.push_back(table[k].name);
   }
   return names;
-}
-
-TEST(CourseTest, DefaultRecordIsEmpty) {
-  const Course course;
-  EXPECT_EQ(course.name, "");
-  EXPECT_EQ(course.capacity, 0);
-  EXPECT_EQ(course.enrolled, 0);
 }
 
 TEST(CourseTest, OrderAndEqualityUseTheNameAlone) {
@@ -174,7 +173,8 @@ TYPED_TEST(TableTest, FindLooksOnlyAtTheGivenLength) {
   EXPECT_EQ(table.find(2, Course("C")), -1);
   EXPECT_EQ(table.find(0, Course("A")), -1);
   EXPECT_EQ(findCourse(nullptr, 0, Course("A")), -1);
-  EXPECT_EQ(findCourse(CourseTable(0), 0, Course("A")), -1);
+  EXPECT_EQ(PlainCourseTable(0).findCourse(0, Course("A")), -1);
+  EXPECT_EQ(KeyedCourseTable(0).findCourse(0, Course("A")), -1);
 }
 
 // Lookups between insertions, and insertions after sealing, see the table as
@@ -199,23 +199,26 @@ TYPED_TEST(TableTest, LookupsSeeEveryInsertion) {
   EXPECT_EQ(table.find(placed, Course("2026FA-MATH0042-SECTION-00003")), -1);
 }
 
-#ifndef ENROLL_PLAIN_SCAN  // a plain-scan build keeps no keys
-TEST(CourseTableTest, KeysFollowThePrefixThePlacedNamesShare) {
-  CourseTable table(3);
+// The shared prefix is what every placed name begins with, shortened as
+// names come in that share less; the random tables of key_scan_test.cpp check
+// the keys that follow it.
+TEST(KeyedCourseTableTest, SharedPrefixIsWhatEveryPlacedNameBeginsWith) {
+  KeyedCourseTable table(4);
   int placed = 0;
-  insertInOrder(table, placed, Course("2026FA-MATH0042-SECTION-00002"));
-  EXPECT_EQ(table.sharedPrefix(), 29U);  // all of the one name
-  EXPECT_EQ(table.keyHigh(0), 0U);
-  insertInOrder(table, placed, Course("2026FA-MATH0042-SECTION-00001"));
-  EXPECT_EQ(table.sharedPrefix(), 28U);
-  EXPECT_EQ(table.keyHigh(0), 0x3100000000000000U);  // "1"
-  EXPECT_EQ(table.keyHigh(1), 0x3200000000000000U);  // "2"
-  insertInOrder(table, placed, Course("2026FA-ART0100-SECTION-00001"));
-  EXPECT_EQ(table.sharedPrefix(), 7U);
-  EXPECT_EQ(table.keyHigh(0), 0x415254303130302DU);  // "ART0100-"
-  EXPECT_EQ(table.keyHigh(1), 0x4D41544830303432U);  // "MATH0042"
-  EXPECT_EQ(table.keyLow(1), 0x2D53454354494F4EU);   // "-SECTION"
+  const std::vector<std::pair<std::string, std::size_t>> inserted = {
+      {"2026FA-MATH0042-SECTION-00002", 29},  // all of the one name
+      {"2026FA-MATH0042-SECTION-00001", 28},
+      {"2026FA-ART0100-SECTION-00001", 7},
+      {"2026FA-", 7},  // a name that is the prefix itself
+  };
+  for (const auto& [name, prefix] : inserted) {
+    table.insertInOrder(placed, Course(name));
+    EXPECT_EQ(table.sharedPrefix(), prefix) << name;
+  }
+  table.seal();
+  EXPECT_EQ(table.findCourse(placed, Course("2026FA-")), 0);
+  EXPECT_EQ(table.findCourse(placed, Course("2026F")), -1);  // shorter than the prefix
+  EXPECT_EQ(table.findCourse(placed, Course("2026FA-MATH0042-SECTION-00001")), 2);
 }
-#endif
 
 }  // namespace

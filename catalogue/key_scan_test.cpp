@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "catalogue/course.h"
+#include "catalogue/keyed_table.h"
 
 namespace {
 
@@ -56,9 +57,9 @@ class NameMaker {
   std::mt19937_64 random_;
 };
 
-// The course table against the plain array on random tables: every record
+// The keyed table against the plain array on random tables: every record
 // in the same slot, every lookup the same, unsealed and sealed.
-TEST(CourseTableTest, MatchesThePlainFormsOnRandomTables) {
+TEST(KeyedCourseTableTest, MatchesThePlainFormsOnRandomTables) {
   NameMaker makeName(20261222);
   for (int round = 0; round < 300; ++round) {
     const int size = round % 50;
@@ -66,7 +67,7 @@ TEST(CourseTableTest, MatchesThePlainFormsOnRandomTables) {
     // do; some of them a long one, so that the keys tie.
     const std::string shared = round % 3 == 0 ? "" : round % 3 == 1 ? "2026FA-" : "2026FA-MATH0042-SECTION-000";
     std::vector<Course> plain(static_cast<std::size_t>(size));
-    CourseTable table(size);
+    KeyedCourseTable table(size);
     std::vector<std::string> names;
     int plainPlaced = 0;
     int tablePlaced = 0;
@@ -76,17 +77,15 @@ TEST(CourseTableTest, MatchesThePlainFormsOnRandomTables) {
       Course course(names.back());
       course.capacity = k;  // tells the records apart
       insertInOrder(plain.data(), plainPlaced, course);
-      insertInOrder(table, tablePlaced, course);
+      table.insertInOrder(tablePlaced, course);
     }
     ASSERT_EQ(plainPlaced, tablePlaced);
     for (int k = 0; k < size; ++k) {
       ASSERT_EQ(table[k].name, plain[static_cast<std::size_t>(k)].name) << "round " << round << ", slot " << k;
       ASSERT_EQ(table[k].capacity, plain[static_cast<std::size_t>(k)].capacity) << "round " << round << ", slot " << k;
-#ifndef ENROLL_PLAIN_SCAN  // a plain-scan build keeps no keys
       const NameKey key = keyAt(table[k].name, table.sharedPrefix());
       ASSERT_EQ(table.keyHigh(k), key.high) << "round " << round << ", slot " << k;
       ASSERT_EQ(table.keyLow(k), key.low) << "round " << round << ", slot " << k;
-#endif
     }
     // Every name of the table, and as many that are probably not in it.
     std::vector<std::string> probes = names;
@@ -100,7 +99,7 @@ TEST(CourseTableTest, MatchesThePlainFormsOnRandomTables) {
       }
       for (const std::string& probe : probes) {
         const Course searchFor(probe);
-        ASSERT_EQ(findCourse(table, size, searchFor), findCourse(plain.data(), size, searchFor))
+        ASSERT_EQ(table.findCourse(size, searchFor), findCourse(plain.data(), size, searchFor))
             << (sealed ? "sealed, " : "") << "round " << round << ", " << probe.size() << "-byte name";
       }
     }

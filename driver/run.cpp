@@ -1,23 +1,8 @@
 #include "driver/run.h"
 
-#include "catalogue/course.h"
-#include "catalogue/course_file.h"
-#include "driver/course_count.h"
+#include "catalogue/course_table.h"
 #include "enrollment/enrollment.h"
 #include "report/report.h"
-
-const char* describeCount(RunStatus status) {
-  switch (status) {
-    case RunStatus::countMissing:
-      return "missing course count";
-    case RunStatus::countNotANumber:
-      return "course count is not a number";
-    case RunStatus::countOutOfRange:
-      return "course count is out of range";
-    default:
-      return "course count is negative";
-  }
-}
 
 namespace {
 
@@ -31,8 +16,9 @@ bool failed(std::istream& in) { return in.bad() || in.rdbuf()->pubsync() == -1; 
 RunOutcome runEnrollment(std::istream& coursesIn, std::istream& enrollmentIn, std::ostream& reportOut) {
   RunOutcome outcome;
   int numCourses = 0;
-  outcome.status = readCourseCount(coursesIn, numCourses);
-  if (outcome.status != RunStatus::completed) {
+  outcome.count = readCourseCount(coursesIn, numCourses);
+  if (outcome.count != CountStatus::read) {
+    outcome.status = RunStatus::countUnusable;
     return outcome;
   }
   outcome.numCourses = numCourses;
@@ -52,8 +38,6 @@ RunOutcome runEnrollment(std::istream& coursesIn, std::istream& enrollmentIn, st
   if (failed(enrollmentIn)) {
     return outcome;
   }
-  // Only now is the report created (or replaced), even when it stays empty.
-  reportOut.flush();
   writeReport(reportOut, numCourses, courses);
   outcome.status = RunStatus::completed;
   return outcome;

@@ -8,6 +8,7 @@
 #include <istream>
 #include <ostream>
 
+#include "catalogue/course_count.h"
 #include "catalogue/course_file.h"
 
 // How a run ended: completed, or why it stopped. A run that stopped wrote
@@ -15,18 +16,17 @@
 // and one that stopped on the enrollment file decided only requests read
 // whole before the failure.
 enum class RunStatus {
-  completed,
-  countMissing,     // the course file holds nothing but whitespace
-  countNotANumber,  // it does not begin with an integer
-  countOutOfRange,  // the integer does not fit in 32 bits
-  countNegative,
-  countTooLarge,  // the table of that many courses cannot be allocated
-  inputFailed,    // an input stream went bad (badbit): a read error, which its
-                  // buffer reports through pubsync(), or no memory for a name
+  notRun,          // nothing was read: an input could not be opened, or the report was refused
+  completed,       // every request was decided and the report written
+  countUnusable,   // the course count cannot size a table (RunOutcome::count says why)
+  countTooLarge,   // the table of that many courses cannot be allocated
+  inputFailed,     // an input stream went bad (badbit): a read error, which its
+                   // buffer reports through pubsync(), or no memory for a name
 };
 
 struct RunOutcome {
-  RunStatus status = RunStatus::completed;
+  RunStatus status = RunStatus::notRun;
+  CountStatus count = CountStatus::read;
   int numCourses = 0;  // the course count, once it was read
   // How the course file matched its count, once the catalogue was read.
   CourseFileReading catalogue;
@@ -34,17 +34,10 @@ struct RunOutcome {
   int requestsWithoutStudent = 0;
 };
 
-// Why the course count cannot size a table, for an error message; status is
-// one of the count's failures other than countTooLarge.
-const char* describeCount(RunStatus status);
-
 // Reads the course count from coursesIn, creates a table of exactly that many
 // default records, and runs readCourses, processEnrollments and writeReport
-// over it. reportOut is flushed, then written, only once the catalogue was
-// read and every request decided, so that a report stream that opens its
-// file at the first flush (TextFile::openForWritingLater) leaves an existing
-// report as it was when the run stops earlier. The table is released on
-// return.
+// over it. Nothing is written to reportOut unless the catalogue was read and
+// every request decided. The table is released on return.
 RunOutcome runEnrollment(std::istream& coursesIn, std::istream& enrollmentIn, std::ostream& reportOut);
 
 #endif  // ENROLL_DRIVER_RUN_H_

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/text_file.h"
+#include "files/input_file.h"
+#include "files/report_file.h"
 #include "tests/support/capture_stdout.h"
 #include "tests/support/scratch_folder.h"
 
@@ -19,6 +20,7 @@ namespace {
 
 struct RunResult {
   RunStatus status;
+  CountStatus count;
   std::string output;
   std::string report;
 };
@@ -28,32 +30,31 @@ RunResult run(const std::string& courses, const std::string& requests) {
   std::istringstream enrollmentIn(requests);
   std::ostringstream reportOut;
   const CaptureStdout capture;
-  const RunStatus status = runEnrollment(coursesIn, enrollmentIn, reportOut).status;
-  return {status, capture.text(), reportOut.str()};
+  const RunOutcome outcome = runEnrollment(coursesIn, enrollmentIn, reportOut);
+  return {outcome.status, outcome.count, capture.text(), reportOut.str()};
 }
 
 TEST(RunEnrollmentTest, UnusableCountStopsBeforeAnyDecision) {
   struct UnusableCount {
     std::string courses;
-    RunStatus status;
-    std::string message;
+    CountStatus count;
   };
   const std::vector<UnusableCount> cases = {
-      {"", RunStatus::countMissing, "missing course count"},
-      {" \n\t\r\n", RunStatus::countMissing, "missing course count"},
-      {"three\nA 1\n", RunStatus::countNotANumber, "course count is not a number"},
-      {"-\n", RunStatus::countNotANumber, "course count is not a number"},
-      {"2147483648\n", RunStatus::countOutOfRange, "course count is out of range"},
-      {"-2147483649\n", RunStatus::countOutOfRange, "course count is out of range"},
-      {"99999999999999999999\n", RunStatus::countOutOfRange, "course count is out of range"},
-      {"-1\nA 1\n", RunStatus::countNegative, "course count is negative"},
+      {"", CountStatus::missing},
+      {" \n\t\r\n", CountStatus::missing},
+      {"three\nA 1\n", CountStatus::notANumber},
+      {"-\n", CountStatus::notANumber},
+      {"2147483648\n", CountStatus::outOfRange},
+      {"-2147483649\n", CountStatus::outOfRange},
+      {"99999999999999999999\n", CountStatus::outOfRange},
+      {"-1\nA 1\n", CountStatus::negative},
   };
-  for (const auto& [courses, status, message] : cases) {
+  for (const auto& [courses, count] : cases) {
     const RunResult result = run(courses, "A Al\n");
-    EXPECT_EQ(result.status, status) << courses;
+    EXPECT_EQ(result.status, RunStatus::countUnusable) << courses;
+    EXPECT_EQ(result.count, count) << courses;
     EXPECT_EQ(result.output, "") << courses;
     EXPECT_EQ(result.report, "") << courses;
-    EXPECT_EQ(describeCount(result.status), message) << courses;
   }
 }
 
@@ -131,13 +132,12 @@ TEST(RunEnrollmentTest, ReadErrorStopsTheRunBeforeAnythingCutOff) {
     FailingSource courses{c.courses, c.inCourseFile ? c.failAfter : c.courses.size() + 1};
     FailingSource requests{c.requests, c.inCourseFile ? c.requests.size() + 1 : c.failAfter};
     // Small blocks put the failure well after the first read.
-    TextFile courseFile(4);
-    TextFile enrollmentFile(4);
-    TextFile reportFile;
-    ASSERT_TRUE(courseFile.openForReading(openFailing(courses))) << c.what;
-    ASSERT_TRUE(enrollmentFile.openForReading(openFailing(requests))) << c.what;
+    InputFile courseFile(4);
+    InputFile enrollmentFile(4);
+    ASSERT_TRUE(courseFile.open(openFailing(courses))) << c.what;
+    ASSERT_TRUE(enrollmentFile.open(openFailing(requests))) << c.what;
     const std::string reportPath = folder.path("report.txt");
-    reportFile.openForWritingLater(reportPath.c_str());
+    ReportFile reportFile(reportPath.c_str(), ReportGuard(-1, -1, -1));
     std::istream coursesIn(&courseFile);
     std::istream enrollmentIn(&enrollmentFile);
     std::ostream reportOut(&reportFile);
@@ -151,7 +151,7 @@ TEST(RunEnrollmentTest, ReadErrorStopsTheRunBeforeAnythingCutOff) {
     EXPECT_EQ(status, c.status) << c.what;
     EXPECT_EQ(output, c.output) << c.what;
     EXPECT_EQ((c.inCourseFile ? courseFile : enrollmentFile).error(), EIO) << c.what;
-    EXPECT_TRUE(reportFile.close()) << c.what;
+    reportFile.rollBack();
     EXPECT_FALSE(std::filesystem::exists(reportPath)) << c.what << ": the report was created";
   }
 #endif

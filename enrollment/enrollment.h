@@ -12,7 +12,7 @@
 
 #include <istream>
 
-#include "catalogue/course.h"
+#include "catalogue/course_table.h"
 
 // Decides every request of enrollmentIn against the first numCourses records
 // of courses, writes one flushed decision line per request to std::cout and

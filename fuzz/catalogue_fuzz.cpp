@@ -1,9 +1,10 @@
-// Arbitrary bytes as a course file: the count, then readCourses.
+// Arbitrary bytes as a course file: the count, then readCourses, and the same
+// records placed in every form of the table.
 //
-// The table must come out as the records the file holds, as the plain model
+// Each table must come out as the records the file holds, as the plain model
 // reads them, in the order a stable sort by name gives: every slot placed,
-// equal names in file order; and, in a build that keeps keys, with the
-// prefix the names share and the keys of the bytes after it.
+// equal names in file order; the keyed table with the prefix the names share
+// and the keys of the bytes after it.
 
 #include <algorithm>
 #include <cstddef>
@@ -12,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/course.h"
 #include "catalogue/course_file.h"
+#include "catalogue/course_table.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/text_model.h"
 
@@ -21,6 +22,29 @@ namespace {
 
 // Larger tables only make a run slower: insertion is quadratic.
 constexpr int kMaxCourses = 512;
+
+// Whether table holds expected, slot by slot.
+template <typename Table>
+void checkRecords(const Table& table, const std::vector<model::Record>& expected) {
+  for (int k = 0; k < table.size(); ++k) {
+    const model::Record& record = expected[static_cast<std::size_t>(k)];
+    check(table[k].name == record.name);
+    check(table[k].capacity == record.capacity);
+    check(table[k].enrolled == 0);
+  }
+}
+
+// The records placed one by one in file order, as readCourses places them.
+template <typename Table>
+void place(Table& table, const std::vector<model::Record>& inFileOrder) {
+  int placed = 0;
+  for (const model::Record& record : inFileOrder) {
+    Course course(record.name);
+    course.capacity = record.capacity;
+    table.insertInOrder(placed, course);
+  }
+  table.seal();
+}
 
 }  // namespace
 
@@ -37,9 +61,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CourseTable table(numCourses);
   readCourses(coursesIn, numCourses, table);
 
-  std::vector<model::Record> expected = model::records(file, numCourses);
+  const std::vector<model::Record> inFileOrder = model::records(file, numCourses);
+  std::vector<model::Record> expected = inFileOrder;
   std::stable_sort(expected.begin(), expected.end(),
                    [](const model::Record& a, const model::Record& b) { return a.name < b.name; });
+  checkRecords(table, expected);
+
+  PlainCourseTable plain(numCourses);
+  place(plain, inFileOrder);
+  checkRecords(plain, expected);
+  KeyedCourseTable keyed(numCourses);
+  place(keyed, inFileOrder);
+  checkRecords(keyed, expected);
 
   // What the first and the last name share, every name between them shares.
   std::size_t shared = 0;
@@ -50,21 +83,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       ++shared;
     }
   }
+  check(keyed.sharedPrefix() == shared);
   for (int k = 0; k < numCourses; ++k) {
-    const model::Record& record = expected[static_cast<std::size_t>(k)];
-    check(table[k].name == record.name);
-    check(table[k].capacity == record.capacity);
-    check(table[k].enrolled == 0);
-#ifndef ENROLL_PLAIN_SCAN  // a plain-scan build keeps no keys
-    check(table.sharedPrefix() == shared);
+    const std::string& name = expected[static_cast<std::size_t>(k)].name;
     std::uint64_t halves[2] = {0, 0};
     for (std::size_t b = 0; b < 16; ++b) {
       const std::size_t at = shared + b;
-      const std::uint64_t byte = at < record.name.size() ? static_cast<unsigned char>(record.name[at]) : 0;
+      const std::uint64_t byte = at < name.size() ? static_cast<unsigned char>(name[at]) : 0;
       halves[b / 8] = (halves[b / 8] << 8) | byte;
     }
-    check(table.keyHigh(k) == halves[0] && table.keyLow(k) == halves[1]);
-#endif
+    check(keyed.keyHigh(k) == halves[0] && keyed.keyLow(k) == halves[1]);
   }
   return 0;
 }

@@ -1,4 +1,4 @@
-// Arbitrary bytes as a file read through the text-file layer: the first byte
+// Arbitrary bytes as a file read through the input file (files/input_file.h): the first byte
 // chooses the size of a read (1 to 64 bytes, or the tool's own), so that line
 // ends fall across block boundaries; the rest is the file.
 //
@@ -13,34 +13,33 @@
 #include <iterator>
 #include <string>
 
-#include "driver/course_count.h"
-#include "driver/run.h"
-#include "driver/text_file.h"
+#include "catalogue/course_count.h"
+#include "files/input_file.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/text_model.h"
 
 namespace {
 
-std::size_t blockSizeFor(std::uint8_t choice) { return choice == 0xFF ? TextFile::kBlockSize : 1 + choice % 64; }
+std::size_t blockSizeFor(std::uint8_t choice) { return choice == 0xFF ? InputFile::kBlockSize : 1 + choice % 64; }
 
 // The file's bytes as a stream of the C library's, as fopen would give.
 std::FILE* openBytes(std::string& bytes) {
   return bytes.empty() ? std::tmpfile() : fmemopen(bytes.data(), bytes.size(), "r");
 }
 
-RunStatus expectedCount(model::Input& in, std::int32_t& value) {
+CountStatus expectedCount(model::Input& in, std::int32_t& value) {
   if (!in.skipSpace()) {
-    return RunStatus::countMissing;
+    return CountStatus::missing;
   }
   switch (in.integer(value)) {
     case model::Input::Number::none:
-      return RunStatus::countNotANumber;
+      return CountStatus::notANumber;
     case model::Input::Number::outOfRange:
-      return RunStatus::countOutOfRange;
+      return CountStatus::outOfRange;
     case model::Input::Number::ok:
       break;
   }
-  return value < 0 ? RunStatus::countNegative : RunStatus::completed;
+  return value < 0 ? CountStatus::negative : CountStatus::read;
 }
 
 }  // namespace
@@ -55,9 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (model::isUtf16(bytes)) {
     // Refused at the open, whose first read sees the mark; nothing is read.
-    TextFile file(blockSize);
-    check(!file.openForReading(openBytes(bytes)));
-    check(file.error() == TextFile::kUtf16Text);
+    InputFile file(blockSize);
+    check(!file.open(openBytes(bytes)));
+    check(file.error() == InputFile::kUtf16Text);
     std::istream in(&file);
     check(in.get() == std::istream::traits_type::eof());
     check(!file.close());
@@ -65,24 +64,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   {
-    TextFile file(blockSize);
-    check(file.openForReading(openBytes(bytes)));
+    InputFile file(blockSize);
+    check(file.open(openBytes(bytes)));
     std::istream in(&file);
     const std::string read{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     check(read == text);
     check(file.close());
   }
 
-  TextFile file(blockSize);
-  check(file.openForReading(openBytes(bytes)));
+  InputFile file(blockSize);
+  check(file.open(openBytes(bytes)));
   std::istream coursesIn(&file);
   int numCourses = -1;
-  const RunStatus status = readCourseCount(coursesIn, numCourses);
+  const CountStatus status = readCourseCount(coursesIn, numCourses);
 
   model::Input expected(text);
   std::int32_t value = 0;
   check(status == expectedCount(expected, value));
-  if (status == RunStatus::completed) {
+  if (status == CountStatus::read) {
     check(numCourses == value);
     const std::string rest{std::istreambuf_iterator<char>(coursesIn), std::istreambuf_iterator<char>()};
     check(rest == text.substr(expected.position()));

@@ -8,7 +8,7 @@
 
 #include <ostream>
 
-#include "catalogue/course.h"
+#include "catalogue/course_table.h"
 
 // Writes "NAME",ENROLLED for course, with no line end.
 std::ostream& operator<<(std::ostream& out, const Course& course);

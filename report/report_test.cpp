@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,10 +28,24 @@ TEST(ReportTest, CourseLineIsQuotedNameCommaCount) {
   EXPECT_EQ(lineOf(odd), "\"a\"b,c\",12345");  // written unchanged
 }
 
-TEST(ReportTest, InsertionChains) {
-  std::ostringstream out;
-  out << Course("A") << Course("B");
-  EXPECT_EQ(out.str(), "\"A\",0\"B\",0");
+// Keeps what was written at each flush.
+class FlushRecorder : public std::stringbuf {
+ public:
+  std::vector<std::string> flushed;
+
+ protected:
+  int sync() override {
+    flushed.push_back(str());
+    return 0;
+  }
+};
+
+TEST(ReportTest, EachLineIsFlushedOnItsOwn) {
+  const auto table = tableOf({Course("A"), Course("B")});
+  FlushRecorder recorder;
+  std::ostream out(&recorder);
+  writeReport(out, 2, *table);
+  EXPECT_EQ(recorder.flushed, (std::vector<std::string>{"\"A\",0\n", "\"A\",0\n\"B\",0\n"}));
 }
 
 TEST(ReportTest, OneLinePerSlotInTableOrder) {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "catalogue/course.h"
+#include "catalogue/course_table.h"
 
 // A table of records.size() slots holding records, placed through
 // insertInOrder in the order given, then sealed.

@@ -8,8 +8,8 @@
 // same file as anything, so that /dev/null or a terminal may be named twice.
 // Intentionally copyable.
 
-#ifndef ENROLL_DRIVER_FILE_IDENTITY_H_
-#define ENROLL_DRIVER_FILE_IDENTITY_H_
+#ifndef ENROLL_PLATFORM_FILE_IDENTITY_H_
+#define ENROLL_PLATFORM_FILE_IDENTITY_H_
 
 #include <cstdint>
 
@@ -28,4 +28,4 @@ inline bool sameRegularFile(const FileIdentity& a, const FileIdentity& b) {
   return a.regular && b.regular && a.volume == b.volume && a.index == b.index;
 }
 
-#endif  // ENROLL_DRIVER_FILE_IDENTITY_H_
+#endif  // ENROLL_PLATFORM_FILE_IDENTITY_H_

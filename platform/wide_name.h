@@ -5,12 +5,10 @@
 // turned into UTF-8 once, at the start, and every file is opened by the wide
 // form of its UTF-8 name, so that a name outside the ANSI code page (Greek on
 // a western system, CJK, emoji) reaches the file system as typed. Only built
-// on Windows.
+// on Windows, by its sources of platform/ and its entry point.
 
-#ifndef ENROLL_DRIVER_WIDE_NAME_H_
-#define ENROLL_DRIVER_WIDE_NAME_H_
-
-#ifdef _WIN32
+#ifndef ENROLL_PLATFORM_WIDE_NAME_H_
+#define ENROLL_PLATFORM_WIDE_NAME_H_
 
 #include <cstddef>
 
@@ -37,6 +35,4 @@ class WideName {
 // process ends.
 char** utf8Arguments(int argc, wchar_t** wide);
 
-#endif  // _WIN32
-
-#endif  // ENROLL_DRIVER_WIDE_NAME_H_
+#endif  // ENROLL_PLATFORM_WIDE_NAME_H_

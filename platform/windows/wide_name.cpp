@@ -1,6 +1,4 @@
-#include "driver/wide_name.h"
-
-#ifdef _WIN32
+#include "platform/wide_name.h"
 
 #include <windows.h>
 
@@ -30,5 +28,3 @@ char** utf8Arguments(int argc, wchar_t** wide) {
   }
   return utf8;
 }
-
-#endif  // _WIN32

@@ -1,8 +1,8 @@
-#include "driver/write_rules.h"
+#include "files/report_guard.h"
 
 #include <array>
 
-#include "driver/descriptor.h"
+#include "platform/descriptor.h"
 #include "report/report_shape.h"
 
 namespace {
@@ -27,31 +27,26 @@ bool holdsOnlyReportLines(int fd) {
 
 }  // namespace
 
-const char* describeRefusal(Refusal refusal) {
-  switch (refusal) {
-    case Refusal::courseFile:
-      return "is the course file";
-    case Refusal::enrollmentFile:
-      return "is the enrollment file";
-    default:
-      return "exists and is not a report; remove it or name another file";
-  }
-}
+ReportGuard::ReportGuard(int courseFile, int enrollmentFile, int standardOutput)
+    : courseFile_(identityOfDescriptor(courseFile)),
+      enrollmentFile_(identityOfDescriptor(enrollmentFile)),
+      standardOutputFile_(identityOfDescriptor(standardOutput)),
+      standardOutput_(standardOutput) {}
 
-Refusal WriteRules::refusalOf(int fd, const FileIdentity& identity) const {
-  if (sameRegularFile(identity, inputs[0])) {
+Refusal ReportGuard::refusalOf(int fd, const FileIdentity& identity) const {
+  if (sameRegularFile(identity, courseFile_)) {
     return Refusal::courseFile;
   }
-  if (sameRegularFile(identity, inputs[1])) {
+  if (sameRegularFile(identity, enrollmentFile_)) {
     return Refusal::enrollmentFile;
   }
-  if (!reportsOnly || !identity.regular || sameRegularFile(identity, shared)) {
+  if (!identity.regular || isStandardOutput(identity)) {
     return Refusal::none;
   }
   return holdsOnlyReportLines(fd) ? Refusal::none : Refusal::notAReport;
 }
 
-Refusal WriteRules::refusalOfPath(const char* path) const {
+Refusal ReportGuard::refusalOfPath(const char* path) const {
   const int fd = openRegularFileForReading(path);
   if (fd < 0) {
     return Refusal::none;

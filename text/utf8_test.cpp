@@ -1,4 +1,4 @@
-#include "driver/console.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ struct Case {
   char32_t codePoint;
 };
 
-TEST(ConsoleTest, ReadsValidUtf8AndNothingElse) {
+TEST(Utf8Test, ReadsValidUtf8AndNothingElse) {
   const Case cases[] = {
       {"A", 1, U'A'},
       {"\xC3\xAB", 2, U'\u00EB'},              // ë
@@ -40,7 +40,7 @@ TEST(ConsoleTest, ReadsValidUtf8AndNothingElse) {
   }
 }
 
-TEST(ConsoleTest, WritesUtf16WithSurrogatePairsBeyondTheBmp) {
+TEST(Utf8Test, WritesUtf16WithSurrogatePairsBeyondTheBmp) {
   const struct {
     char32_t codePoint;
     std::u16string units;

@@ -1,12 +1,25 @@
-// The few calls on the system's file descriptors that the driver makes, one
-// spelling for POSIX and Windows (whose C library has the same calls with a
-// leading underscore, and text mode on its descriptors: LF written becomes
-// CR LF).
+// The system's file calls that the tool makes, one spelling for POSIX and
+// Windows. On Windows every file is opened by the wide form of its UTF-8 name
+// (platform/wide_name.h), and its descriptors are in text mode: a LF written
+// becomes CR LF.
 
-#ifndef ENROLL_DRIVER_DESCRIPTOR_H_
-#define ENROLL_DRIVER_DESCRIPTOR_H_
+#ifndef ENROLL_PLATFORM_DESCRIPTOR_H_
+#define ENROLL_PLATFORM_DESCRIPTOR_H_
 
 #include <cstddef>
+#include <cstdio>
+
+// Opens path for reading through the C library, in text mode. Returns the
+// stream, or nullptr with errno set.
+std::FILE* openStreamForReading(const char* path);
+
+// The descriptor the C library's stream file reads from.
+int descriptorOfStream(std::FILE* file);
+
+// Whether a stream opened for reading already reads CR LF as LF: Windows'
+// text mode does (and ends the input at a byte 0x1A, Ctrl-Z); elsewhere the
+// bytes come as they are.
+bool streamsFoldLineEnds();
 
 // Writes all size bytes of data to fd, in as few writes as the system takes.
 // Returns 0, or the errno value of the failure.
@@ -41,10 +54,4 @@ int truncateToEmpty(int fd);
 // Closes fd. Returns 0, or the errno value of the failure.
 int closeDescriptor(int fd);
 
-// Makes sure descriptors 0, 1 and 2 are open (on /dev/null where they were
-// closed), so that no file the tool opens gets one of them by chance and
-// receives what is meant for standard output or standard error. Does nothing
-// on Windows.
-void keepStandardDescriptorsOpen();
-
-#endif  // ENROLL_DRIVER_DESCRIPTOR_H_
+#endif  // ENROLL_PLATFORM_DESCRIPTOR_H_

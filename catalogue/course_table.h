@@ -1,0 +1,33 @@
+// The course table the tool runs on, chosen here and nowhere else.
+//
+// Both forms are always built and tested against each other: the keyed table
+// (catalogue/keyed_table.h), which scans keys of the names, and the plain
+// table (catalogue/plain_table.h), which compares the names themselves. They
+// give the same result record for record. The tool uses the keyed one; a
+// build with ENROLL_PLAIN_SCAN uses the plain one, to measure one against the
+// other. The stages take a CourseTable and never know which it is.
+
+#ifndef ENROLL_CATALOGUE_COURSE_TABLE_H_
+#define ENROLL_CATALOGUE_COURSE_TABLE_H_
+
+#include <utility>
+
+#include "catalogue/course.h"
+#include "catalogue/keyed_table.h"
+#include "catalogue/plain_table.h"
+
+#ifdef ENROLL_PLAIN_SCAN
+using CourseTable = PlainCourseTable;
+#else
+using CourseTable = KeyedCourseTable;
+#endif
+
+// The two operations as the stages call them, on the tool's table.
+inline void insertInOrder(CourseTable& courses, int& numPlaced, Course course) {
+  courses.insertInOrder(numPlaced, std::move(course));
+}
+inline int findCourse(const CourseTable& courses, int numCourses, const Course& searchFor) {
+  return courses.findCourse(numCourses, searchFor);
+}
+
+#endif  // ENROLL_CATALOGUE_COURSE_TABLE_H_

@@ -1,0 +1,144 @@
+#include "catalogue/keyed_table.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <new>
+
+#include "catalogue/key_scan.h"
+
+KeyedCourseTable::KeyedCourseTable(int numCourses) : numCourses_(numCourses) {
+  assert(numCourses >= 0);
+  const auto slots = static_cast<std::size_t>(numCourses);
+  // The count comes from outside: a table that cannot be had is the caller's
+  // to report, not an abort.
+  courses_.reset(new (std::nothrow) Course[slots]);
+  // Zero, the keys of empty names.
+  high_.reset(new (std::nothrow) std::uint64_t[slots]());
+  low_.reset(new (std::nothrow) std::uint64_t[slots]());
+  lead_.reset(new (std::nothrow) std::int16_t[slots]());
+  if (!high_ || !low_ || !lead_) {
+    courses_.reset();
+  }
+  if (!courses_) {
+    numCourses_ = 0;  // new Course[0] is not null: this is a failure
+  }
+}
+
+namespace {
+
+// Bytes [at, at + 8) of name as a big-endian number, zero past its end. The
+// shifts are the same on every processor, so the number does not depend on
+// the machine's byte order.
+std::uint64_t bigEndianAt(const std::string& name, std::size_t at) {
+  std::uint64_t value = 0;
+  for (std::size_t k = at; k < at + 8; ++k) {
+    value = (value << 8) | (k < name.size() ? static_cast<unsigned char>(name[k]) : 0U);
+  }
+  return value;
+}
+
+// The key of the 16 bytes of name from offset on. Keys of names that share
+// their first offset bytes order like the names, but that names that agree
+// in the 16 bytes, or differ only by NUL bytes that the padding makes look
+// alike ("A" and "A\0"), have equal keys: equal keys settle nothing.
+NameKey keyOf(const std::string& name, std::size_t offset) {
+  return {bigEndianAt(name, offset), bigEndianAt(name, offset + 8)};
+}
+
+// How many of the first limit bytes a and b share.
+std::size_t sharedLength(const std::string& a, const std::string& b, std::size_t limit) {
+  const std::size_t most = std::min({limit, a.size(), b.size()});
+  std::size_t k = 0;
+  while (k < most && a[k] == b[k]) {
+    ++k;
+  }
+  return k;
+}
+
+}  // namespace
+
+// Shortens the shared prefix to what name has of it, and re-derives the keys
+// of the placed records when it does: they must follow the prefix.
+void KeyedCourseTable::adoptPrefixOf(const std::string& name, int numPlaced) {
+  if (numPlaced == 0) {
+    prefix_ = name.size();  // one name shares all of itself
+    return;
+  }
+  const std::size_t shared = sharedLength(name, courses_[0].name, prefix_);
+  if (shared == prefix_) {
+    return;
+  }
+  prefix_ = shared;
+  for (int k = 0; k < numPlaced; ++k) {
+    const NameKey key = keyOf(courses_[k].name, prefix_);
+    high_[k] = key.high;
+    low_[k] = key.low;
+  }
+}
+
+void KeyedCourseTable::insertInOrder(int& numPlaced, Course course) {
+  assert(numPlaced >= 0 && numPlaced < numCourses_);
+  sealed_ = false;  // the lead keys would be stale
+  adoptPrefixOf(course.name, numPlaced);
+  const NameKey key = keyOf(course.name, prefix_);
+  const KeyColumns keys{high_.get(), low_.get()};
+  // The new record goes after every record that is not greater. The keys
+  // find the last one not greater; of a run of equal keys below it, those
+  // whose names are greater are passed by comparing the names.
+  int j = keyscan::chosen().down(keys, 0, numPlaced, key);
+  while (j >= 0 && keys[j] == key && course < courses_[j]) {
+    --j;
+  }
+  // Every record above the slot moves up one, its key with it.
+  const int slot = j + 1;
+  std::move_backward(courses_.get() + slot, courses_.get() + numPlaced, courses_.get() + numPlaced + 1);
+  std::copy_backward(high_.get() + slot, high_.get() + numPlaced, high_.get() + numPlaced + 1);
+  std::copy_backward(low_.get() + slot, low_.get() + numPlaced, low_.get() + numPlaced + 1);
+  courses_[slot] = std::move(course);
+  high_[slot] = key.high;
+  low_[slot] = key.low;
+  ++numPlaced;
+}
+
+void KeyedCourseTable::seal() {
+  for (int k = 0; k < numCourses_; ++k) {
+    lead_[k] = leadKeyOf({high_[k], low_[k]});
+  }
+  sealed_ = true;
+}
+
+int KeyedCourseTable::findCourse(int numCourses, const Course& searchFor) const {
+  assert(numCourses >= 0 && numCourses <= numCourses_);
+  if (numCourses == 0) {
+    return -1;
+  }
+  // Every name of the table starts with the shared prefix: a name that does
+  // not is none of them.
+  const std::string& name = searchFor.name;
+  if (name.size() < prefix_ || std::memcmp(name.data(), courses_[0].name.data(), prefix_) != 0) {
+    return -1;
+  }
+  const NameKey key = keyOf(name, prefix_);
+  const keyscan::Scans& scans = keyscan::chosen();
+  int i = 0;
+  if (sealed_) {
+    // Past every record whose lead key is less, and so whose name is less;
+    // the full keys take over where the lead keys tie.
+    const std::int16_t lead = leadKeyOf(key);
+    i = scans.lead(lead_.get(), 0, numCourses, lead);
+    if (i == numCourses || lead_[i] != lead) {
+      return -1;
+    }
+  }
+  const KeyColumns keys{high_.get(), low_.get()};
+  i = scans.up(keys, i, numCourses, key);
+  // Past the records of an equal key whose names are less; a greater key is
+  // a greater name, and the scan stops there.
+  for (; i < numCourses && keys[i] == key; ++i) {
+    if (!(courses_[i] < searchFor)) {
+      return courses_[i] == searchFor ? i : -1;
+    }
+  }
+  return -1;
+}

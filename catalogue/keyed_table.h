@@ -1,0 +1,86 @@
+// The course table with keys of its names: the form the tool runs on.
+//
+// The same contiguous array of records as the plain table
+// (catalogue/plain_table.h), the same insertion sort and the same scan, with
+// the same results record for record, but the scans read keys of the names
+// instead of the names. Beside the records the table owns, allocated with
+// them:
+//   - the shared prefix: the length of the bytes that every placed name begins
+//     with (a term code such as "2026FA-" in a term-coded catalogue);
+//   - the full keys: for each record, the 16 bytes of its name that follow the
+//     shared prefix, as two big-endian 64-bit numbers in two columns
+//     (catalogue/key_scan.h), so that names compare by the bytes that tell
+//     them apart;
+//   - once the table is sealed, the lead keys: the first 2 of those bytes, in
+//     a third column, for the lookups.
+// A scan walks a column -- 2 or 8 bytes a record, sixteen or four at a time
+// with AVX2 -- and looks at a record only where the keys are equal, where it
+// walks the run of equal keys comparing names. All of this is derived from
+// the records and kept in step by the table alone: each insertion places the
+// keys with the record, re-deriving the placed keys when a new name shortens
+// the shared prefix; sealing makes the lead keys, and an insertion after it
+// drops them again.
+
+#ifndef ENROLL_CATALOGUE_KEYED_TABLE_H_
+#define ENROLL_CATALOGUE_KEYED_TABLE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "catalogue/course.h"
+
+class KeyedCourseTable {
+ public:
+  // A table of numCourses default records. When memory for it cannot be had,
+  // the table is empty and allocated() says so.
+  // REQUIRES: numCourses >= 0.
+  explicit KeyedCourseTable(int numCourses);
+  KeyedCourseTable(const KeyedCourseTable&) = delete;
+  KeyedCourseTable& operator=(const KeyedCourseTable&) = delete;
+  KeyedCourseTable(KeyedCourseTable&&) = delete;
+  KeyedCourseTable& operator=(KeyedCourseTable&&) = delete;
+  ~KeyedCourseTable() = default;
+
+  bool allocated() const { return courses_ != nullptr; }
+
+  // The table's length, numCourses.
+  int size() const { return numCourses_; }
+
+  // Record k. Names are only ever changed through insertInOrder.
+  const Course& operator[](int k) const { return courses_[k]; }
+  const Course* records() const { return courses_.get(); }
+
+  // Counts one more accepted student in record k.
+  void enrollOne(int k) { ++courses_[k].enrolled; }
+
+  // As the plain insertInOrder on the records.
+  // REQUIRES: 0 <= numPlaced < size(), numPlaced records placed so far.
+  void insertInOrder(int& numPlaced, Course course);
+
+  // Tells the table that every record is placed: lookups get the lead keys.
+  void seal();
+
+  // As the plain findCourse on the records; numCourses may be less than
+  // size(), never more.
+  int findCourse(int numCourses, const Course& searchFor) const;
+
+  // The shared prefix's length and the full key of record k, for tests.
+  std::size_t sharedPrefix() const { return prefix_; }
+  std::uint64_t keyHigh(int k) const { return high_[k]; }
+  std::uint64_t keyLow(int k) const { return low_[k]; }
+
+ private:
+  void adoptPrefixOf(const std::string& name, int numPlaced);
+
+  int numCourses_;
+  std::unique_ptr<Course[]> courses_;
+  std::unique_ptr<std::uint64_t[]> high_;
+  std::unique_ptr<std::uint64_t[]> low_;
+  std::unique_ptr<std::int16_t[]> lead_;
+  std::size_t prefix_ = 0;
+  bool sealed_ = false;
+};
+
+#endif  // ENROLL_CATALOGUE_KEYED_TABLE_H_

@@ -1,0 +1,25 @@
+#include "catalogue/plain_table.h"
+
+#include <cassert>
+#include <new>
+#include <utility>
+
+PlainCourseTable::PlainCourseTable(int numCourses) : numCourses_(numCourses) {
+  assert(numCourses >= 0);
+  // The count comes from outside: a table that cannot be had is the caller's
+  // to report, not an abort.
+  courses_.reset(new (std::nothrow) Course[static_cast<std::size_t>(numCourses)]);
+  if (!courses_) {
+    numCourses_ = 0;
+  }
+}
+
+void PlainCourseTable::insertInOrder(int& numPlaced, Course course) {
+  assert(numPlaced >= 0 && numPlaced < numCourses_);
+  ::insertInOrder(courses_.get(), numPlaced, std::move(course));
+}
+
+int PlainCourseTable::findCourse(int numCourses, const Course& searchFor) const {
+  assert(numCourses >= 0 && numCourses <= numCourses_);
+  return ::findCourse(courses_.get(), numCourses, searchFor);
+}

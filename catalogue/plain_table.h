@@ -1,0 +1,50 @@
+// The course table as a plain array of records, run by the plain
+// insertInOrder and findCourse of catalogue/course.h. It keeps nothing but the
+// records: the twin against which the keyed table (catalogue/keyed_table.h)
+// is measured and tested, with the same face.
+
+#ifndef ENROLL_CATALOGUE_PLAIN_TABLE_H_
+#define ENROLL_CATALOGUE_PLAIN_TABLE_H_
+
+#include <memory>
+
+#include "catalogue/course.h"
+
+class PlainCourseTable {
+ public:
+  // A table of numCourses default records. When memory for it cannot be had,
+  // the table is empty and allocated() says so.
+  // REQUIRES: numCourses >= 0.
+  explicit PlainCourseTable(int numCourses);
+  PlainCourseTable(const PlainCourseTable&) = delete;
+  PlainCourseTable& operator=(const PlainCourseTable&) = delete;
+
+  bool allocated() const { return courses_ != nullptr; }
+
+  // The table's length, numCourses.
+  int size() const { return numCourses_; }
+
+  // Record k. Names are only ever changed through insertInOrder.
+  const Course& operator[](int k) const { return courses_[k]; }
+  const Course* records() const { return courses_.get(); }
+
+  // Counts one more accepted student in record k.
+  void enrollOne(int k) { ++courses_[k].enrolled; }
+
+  // The plain insertInOrder on the records.
+  // REQUIRES: 0 <= numPlaced < size(), numPlaced records placed so far.
+  void insertInOrder(int& numPlaced, Course course);
+
+  // Nothing to derive: the plain scan reads the records.
+  void seal() {}
+
+  // The plain findCourse on the records; numCourses may be less than size(),
+  // never more.
+  int findCourse(int numCourses, const Course& searchFor) const;
+
+ private:
+  int numCourses_;
+  std::unique_ptr<Course[]> courses_;
+};
+
+#endif  // ENROLL_CATALOGUE_PLAIN_TABLE_H_

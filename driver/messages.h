@@ -1,0 +1,50 @@
+// Every line the tool writes on standard error, worded here and nowhere else.
+//
+// Each line is "enroll: PATH: reason" (or the usage line), put together in a
+// fixed buffer and written in one piece, so that runs sharing a terminal or a
+// log never interleave inside it and nothing allocates: a line must still
+// come out when memory has run out. A line too long for the buffer is
+// written in several pieces, never cut short.
+
+#ifndef ENROLL_DRIVER_MESSAGES_H_
+#define ENROLL_DRIVER_MESSAGES_H_
+
+#include <initializer_list>
+
+#include "driver/run.h"
+#include "files/report_guard.h"
+
+// "Usage: PROGRAM courseFile enrollmentFile reportFile", with "enroll" for a
+// program name that is missing or empty.
+void sayUsage(const char* program);
+
+// "enroll: not enough memory", for a failure before any file is named.
+void sayOutOfMemory();
+
+// How each file of a run ended, for sayHowTheRunEnded.
+struct RunEnd {
+  RunEnd(const char* courses, const char* enrollment, const char* report)
+      : coursePath(courses), enrollmentPath(enrollment), reportPath(report) {}
+
+  const char* coursePath;
+  const char* enrollmentPath;
+  const char* reportPath;
+  int courseError = 0;      // the files' first failures: errno values, or
+  int enrollmentError = 0;  // InputFile::kUtf16Text for an input
+  int reportError = 0;
+  Refusal refusal = Refusal::none;  // why the report was refused
+  RunOutcome run;
+};
+
+// Says what went wrong with each file, one line a file, each file's first
+// failure; a course count that cannot size a table is the course file's. An
+// input that did not fail may have a warning instead: a catalogue that does
+// not match its count, requests without a student name on their line.
+// Returns the exit status: 1 when a line said a failure, otherwise 0.
+int sayHowTheRunEnded(const RunEnd& end);
+
+// Writes "enroll: PATH: " (or "enroll: " when path is null), the parts of
+// the reason one after another, and a line end.
+void complain(const char* path, std::initializer_list<const char*> reason);
+
+#endif  // ENROLL_DRIVER_MESSAGES_H_

@@ -1,0 +1,92 @@
+#include "driver/messages.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "files/input_file.h"
+#include "tests/support/capture_stderr.h"
+#include "tests/support/text_mode.h"
+
+namespace {
+
+TEST(MessagesTest, ALineLongerThanTheBufferComesOutWhole) {
+  const std::string path = std::string(3000, 'p') + ".txt";
+  CaptureStderr capture;
+  complain(path.c_str(), {"is the ", "course file"});
+  EXPECT_EQ(capture.text(), asWritten("enroll: " + path + ": is the course file\n"));
+}
+
+TEST(MessagesTest, UsageNamesTheProgramAsTyped) {
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"./enroll", "Usage: ./enroll courseFile enrollmentFile reportFile\n"},
+      {"", "Usage: enroll courseFile enrollmentFile reportFile\n"},
+      {nullptr, "Usage: enroll courseFile enrollmentFile reportFile\n"},
+  };
+  for (const auto& [program, line] : cases) {
+    CaptureStderr capture;
+    sayUsage(program);
+    EXPECT_EQ(capture.text(), asWritten(line)) << (program != nullptr ? program : "no program name");
+  }
+}
+
+// A run's end, as a table's row builds it.
+RunEnd ended(RunStatus status) {
+  RunEnd end("c.txt", "e.txt", "r.txt");
+  end.run.status = status;
+  return end;
+}
+
+TEST(MessagesTest, EachFileSaysItsFirstFailureOrItsWarning) {
+  struct Case {
+    const char* what;
+    RunEnd end;
+    std::string lines;
+    int status;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"a clean run", ended(RunStatus::completed), "", 0});
+  RunEnd missing = ended(RunStatus::notRun);
+  missing.courseError = ENOENT;
+  cases.push_back({"a course file that cannot be opened", missing,
+                   std::string("enroll: c.txt: ") + std::strerror(ENOENT) + "\n", 1});
+  RunEnd unicode = ended(RunStatus::notRun);
+  unicode.enrollmentError = InputFile::kUtf16Text;
+  cases.push_back({"UTF-16 requests", unicode, "enroll: e.txt: is UTF-16 text; save it as UTF-8\n", 1});
+  RunEnd negative = ended(RunStatus::countUnusable);
+  negative.run.count = CountStatus::negative;
+  cases.push_back({"a negative count", negative, "enroll: c.txt: course count is negative\n", 1});
+  RunEnd large = ended(RunStatus::countTooLarge);
+  large.run.numCourses = 2147483647;
+  cases.push_back({"a count too large", large, "enroll: c.txt: not enough memory for 2147483647 courses\n", 1});
+  RunEnd warned = ended(RunStatus::completed);
+  warned.run.numCourses = 1;
+  warned.run.catalogue.end = CourseFileEnd::endsEarly;
+  warned.run.requestsWithoutStudent = 1;
+  cases.push_back({"warnings only", warned,
+                   "enroll: c.txt: warning: the count says 1 course but the file ends after 0\n"
+                   "enroll: e.txt: warning: 1 request had no student name on its line\n",
+                   0});
+  RunEnd several = ended(RunStatus::inputFailed);
+  several.enrollmentError = EIO;
+  several.reportError = ENOMEM;
+  several.refusal = Refusal::notAReport;  // the refusal is what stopped the report
+  cases.push_back({"failures of two files", several,
+                   std::string("enroll: e.txt: ") + std::strerror(EIO) +
+                       "\nenroll: r.txt: exists and is not a report; remove it or name another file\n",
+                   1});
+  RunEnd memory = ended(RunStatus::completed);
+  memory.reportError = ENOMEM;
+  cases.push_back({"no memory for the report", memory, "enroll: r.txt: not enough memory\n", 1});
+  for (const Case& c : cases) {
+    CaptureStderr capture;
+    const int status = sayHowTheRunEnded(c.end);
+    EXPECT_EQ(capture.text(), asWritten(c.lines)) << c.what;
+    EXPECT_EQ(status, c.status) << c.what;
+  }
+}
+
+}  // namespace

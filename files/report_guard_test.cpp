@@ -1,0 +1,79 @@
+#include "files/report_guard.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "files/input_file.h"
+#include "tests/support/scratch_folder.h"
+
+namespace {
+
+// One run's files: two inputs open for reading and a file open as standard
+// output would be.
+struct RunFiles {
+  explicit RunFiles(const ScratchFolder& folder)
+      : coursePath(folder.write("courses.txt", "1\nA 5\n")),
+        enrollmentPath(folder.write("requests.txt", "A Al\n")),
+        outputPath(folder.write("decisions.txt", "Al has enrolled in A\n")) {
+    courseFile.open(coursePath.c_str());
+    enrollmentFile.open(enrollmentPath.c_str());
+    output.open(outputPath.c_str());
+  }
+  ReportGuard guard() const {
+    return ReportGuard(courseFile.descriptor(), enrollmentFile.descriptor(), output.descriptor());
+  }
+  std::string coursePath;
+  std::string enrollmentPath;
+  std::string outputPath;
+  InputFile courseFile;
+  InputFile enrollmentFile;
+  InputFile output;  // only its descriptor is used
+};
+
+TEST(ReportGuardTest, RefusesTheInputsAndAnythingButAReport) {
+  const ScratchFolder folder;
+  const RunFiles run(folder);
+  folder.write("notes.txt", "\"A\",1\nmy notes\n");
+  folder.write("report.txt", "\"A\",1\r\n\r\n\"B\",0");
+  folder.write("empty.txt", "");
+  std::filesystem::create_directory(folder.path("folder"));
+  std::error_code linkError;
+  std::filesystem::create_hard_link(run.enrollmentPath, folder.path("hard-link.txt"), linkError);
+  const ReportGuard guard = run.guard();
+  struct Case {
+    const char* name;
+    Refusal refusal;
+  };
+  const Case cases[] = {
+      {"courses.txt", Refusal::courseFile},
+      {"requests.txt", Refusal::enrollmentFile},
+      {"./requests.txt", Refusal::enrollmentFile},  // the file counts, not the name
+      {"decisions.txt", Refusal::none},             // standard output's: the report goes after
+      {"notes.txt", Refusal::notAReport},
+      {"report.txt", Refusal::none},
+      {"empty.txt", Refusal::none},
+      {"missing.txt", Refusal::none},
+      {"folder", Refusal::none},  // opening it for writing says what is wrong
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(guard.refusalOfPath(folder.path(c.name).c_str()), c.refusal) << c.name;
+  }
+  if (!linkError) {
+    EXPECT_EQ(guard.refusalOfPath(folder.path("hard-link.txt").c_str()), Refusal::enrollmentFile);
+  }
+  // Checking changes nothing.
+  EXPECT_EQ(folder.read("notes.txt"), "\"A\",1\nmy notes\n");
+  EXPECT_FALSE(std::filesystem::exists(folder.path("missing.txt")));
+}
+
+TEST(ReportGuardTest, InputsThatAreNotOpenMatchNothing) {
+  const ScratchFolder folder;
+  const std::string report = folder.write("report.txt", "\"A\",1\n");
+  const ReportGuard guard(-1, -1, -1);
+  EXPECT_EQ(guard.refusalOfPath(report.c_str()), Refusal::none);
+  EXPECT_EQ(guard.refusalOfPath(folder.write("notes.txt", "notes\n").c_str()), Refusal::notAReport);
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+// Text for a Windows console.
+//
+// A console shows UTF-16. Bytes written to it with _write are read in the
+// console's code page, so UTF-8 names would show mangled (Zoë as ZoÃ«).
+// When standard output or standard error is a console, each line therefore
+// goes out as UTF-16 through WriteConsoleW: its bytes read as UTF-8 where
+// they are valid UTF-8 (text/utf8.h), and in the ANSI code page where they
+// are not, a LF as CR LF. To a file or a pipe every byte is written as it is.
+// Elsewhere there is no such console.
+
+#ifndef ENROLL_PLATFORM_CONSOLE_H_
+#define ENROLL_PLATFORM_CONSOLE_H_
+
+#include <cstddef>
+
+// Whether fd is a Windows console; never elsewhere.
+bool isConsole(int fd);
+
+// Writes size bytes to the console on fd as described above, in one call of
+// WriteConsoleW for a line of up to about 2,000 characters. Returns 0, or the
+// errno value of the failure. Elsewhere the bytes are written as they are.
+int writeToConsole(int fd, const char* data, std::size_t size);
+
+#endif  // ENROLL_PLATFORM_CONSOLE_H_

@@ -1,0 +1,22 @@
+// What the process asks of the system at its start and at its end.
+
+#ifndef ENROLL_PLATFORM_PROCESS_H_
+#define ENROLL_PLATFORM_PROCESS_H_
+
+// Makes sure descriptors 0, 1 and 2 are open (on /dev/null where they were
+// closed), so that no file the tool opens gets one of them by chance and
+// receives what is meant for standard output or standard error. Does nothing
+// on Windows.
+void keepStandardDescriptorsOpen();
+
+// Makes a write to a pipe whose reader went away (enroll ... | head -1) fail
+// with EPIPE instead of ending the process, so that the report is still
+// written in full. Windows has no such signal.
+void surviveReadersThatGoAway();
+
+// Hands "pause" to the command processor: on Windows it keeps the console
+// window open until a key is pressed. Elsewhere there is no such command and
+// nothing happens.
+void pauseConsole();
+
+#endif  // ENROLL_PLATFORM_PROCESS_H_

@@ -1,0 +1,11 @@
+#include "platform/process.h"
+
+#include <cstdlib>
+
+void keepStandardDescriptorsOpen() {}
+
+void surviveReadersThatGoAway() {}
+
+void pauseConsole() {
+  std::system("pause");  // NOLINT(cert-env33-c): the fixed command is the point.
+}
