@@ -18,6 +18,9 @@ class PlainCourseTable {
   explicit PlainCourseTable(int numCourses);
   PlainCourseTable(const PlainCourseTable&) = delete;
   PlainCourseTable& operator=(const PlainCourseTable&) = delete;
+  PlainCourseTable(PlainCourseTable&&) = delete;
+  PlainCourseTable& operator=(PlainCourseTable&&) = delete;
+  ~PlainCourseTable() = default;
 
   bool allocated() const { return courses_ != nullptr; }
 

@@ -56,8 +56,7 @@ int enroll(int argc, char* argv[]) {
   enrollmentFile.open(end.enrollmentPath);
   // The report is checked before anything is decided, and touched only once
   // every request is.
-  ReportFile report(end.reportPath,
-                    ReportGuard(courseFile.descriptor(), enrollmentFile.descriptor(), kStandardOutput));
+  ReportFile report(end.reportPath, ReportGuard(courseFile.descriptor(), enrollmentFile.descriptor(), kStandardOutput));
   if (courseFile.error() == 0 && enrollmentFile.error() == 0 && report.checkBeforeRun()) {
     std::istream coursesIn(&courseFile);
     std::istream enrollmentIn(&enrollmentFile);

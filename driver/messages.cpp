@@ -143,9 +143,9 @@ bool sayHowTheEnrollmentFileEnded(const RunEnd& end) {
   const int without = end.run.requestsWithoutStudent;
   if (without > 0) {
     char digits[11];
-    complain(end.enrollmentPath,
-             {"warning: ", decimal(without, digits),
-              without == 1 ? " request had no student name on its line" : " requests had no student name on their line"});
+    complain(end.enrollmentPath, {"warning: ", decimal(without, digits),
+                                  without == 1 ? " request had no student name on its line"
+                                               : " requests had no student name on their line"});
   }
   return false;
 }

@@ -16,12 +16,12 @@
 // and one that stopped on the enrollment file decided only requests read
 // whole before the failure.
 enum class RunStatus {
-  notRun,          // nothing was read: an input could not be opened, or the report was refused
-  completed,       // every request was decided and the report written
-  countUnusable,   // the course count cannot size a table (RunOutcome::count says why)
-  countTooLarge,   // the table of that many courses cannot be allocated
-  inputFailed,     // an input stream went bad (badbit): a read error, which its
-                   // buffer reports through pubsync(), or no memory for a name
+  notRun,         // nothing was read: an input could not be opened, or the report was refused
+  completed,      // every request was decided and the report written
+  countUnusable,  // the course count cannot size a table (RunOutcome::count says why)
+  countTooLarge,  // the table of that many courses cannot be allocated
+  inputFailed,    // an input stream went bad (badbit): a read error, which its
+                  // buffer reports through pubsync(), or no memory for a name
 };
 
 struct RunOutcome {

@@ -68,7 +68,7 @@ bool ReportFile::commit() {
 }
 
 void ReportFile::rollBack() {
-  opened_ = true;  // nothing may open it any more
+  opened_ = true;          // nothing may open it any more
   setp(pbase(), epptr());  // what is buffered is not written
   close();
 }

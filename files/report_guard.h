@@ -44,9 +44,7 @@ class ReportGuard {
   Refusal refusalOfPath(const char* path) const;
 
   // Whether identity is standard output's file, and its descriptor.
-  bool isStandardOutput(const FileIdentity& identity) const {
-    return sameRegularFile(identity, standardOutputFile_);
-  }
+  bool isStandardOutput(const FileIdentity& identity) const { return sameRegularFile(identity, standardOutputFile_); }
   int standardOutput() const { return standardOutput_; }
 
  private:
