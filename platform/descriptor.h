@@ -21,9 +21,14 @@ int descriptorOfStream(std::FILE* file);
 // bytes come as they are.
 bool streamsFoldLineEnds();
 
-// Writes all size bytes of data to fd, in as few writes as the system takes.
-// Returns 0, or the errno value of the failure.
+// Writes all size bytes of data to fd, in as few writes as the system takes,
+// going on after a write cut short or interrupted by a signal. Returns 0, or
+// the errno value of the failure. The same on every system.
 int writeAll(int fd, const char* data, std::size_t size);
+
+// One write of up to size bytes of data to fd. Returns how many were written,
+// or -1 with errno set.
+long writeSome(int fd, const char* data, std::size_t size);
 
 // Opens path for writing in text mode, creating it (readable and writable by
 // all, less the umask) when it is missing, never truncating it; for reading

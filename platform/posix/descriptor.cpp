@@ -12,23 +12,7 @@ int descriptorOfStream(std::FILE* file) { return fileno(file); }
 
 bool streamsFoldLineEnds() { return false; }
 
-int writeAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return errno != 0 ? errno : EIO;
-    }
-    if (written == 0) {
-      return EIO;
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return 0;
-}
+long writeSome(int fd, const char* data, std::size_t size) { return static_cast<long>(write(fd, data, size)); }
 
 namespace {
 

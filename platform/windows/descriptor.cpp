@@ -18,24 +18,9 @@ int descriptorOfStream(std::FILE* file) { return _fileno(file); }
 
 bool streamsFoldLineEnds() { return true; }
 
-int writeAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    // One call writes at most an unsigned int's worth.
-    const unsigned chunk = size > 0x40000000u ? 0x40000000u : static_cast<unsigned>(size);
-    const int written = _write(fd, data, chunk);
-    if (written < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return errno != 0 ? errno : EIO;
-    }
-    if (written == 0) {
-      return EIO;
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return 0;
+long writeSome(int fd, const char* data, std::size_t size) {
+  // One call writes at most an unsigned int's worth.
+  return _write(fd, data, size > 0x40000000u ? 0x40000000u : static_cast<unsigned>(size));
 }
 
 namespace {
