@@ -1,5 +1,5 @@
-// The loops at the heart of every lookup and every insertion of the course
-// table (catalogue/course.h), over the keys it keeps of its names.
+// The loops at the heart of every lookup and every insertion of the keyed
+// course table (catalogue/keyed_table.h), over the keys it keeps of its names.
 //
 // A NameKey is 16 bytes of a name, zero-padded, read as two big-endian
 // unsigned 64-bit numbers (high first). The table keeps them in two columns,
