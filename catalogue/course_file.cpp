@@ -2,14 +2,28 @@
 
 #include <cstdint>
 #include <istream>
+#include <streambuf>
 #include <utility>
 
 namespace {
 
-// Whether anything but whitespace is left in in, which must not have failed.
+// Whether anything but whitespace is left in in, which must not have failed,
+// as far as it can be seen without waiting: an input from a pipe whose
+// writer stays open must not hold the run once its last record is in.
 bool textFollows(std::istream& in) {
-  in >> std::ws;
-  return in.good() && !std::istream::traits_type::eq_int_type(in.peek(), std::istream::traits_type::eof());
+  using Traits = std::istream::traits_type;
+  std::streambuf& buffer = *in.rdbuf();
+  while (buffer.in_avail() > 0) {
+    const Traits::int_type c = buffer.sgetc();
+    if (Traits::eq_int_type(c, Traits::eof())) {
+      return false;
+    }
+    if (c != ' ' && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r') {
+      return true;
+    }
+    buffer.sbumpc();
+  }
+  return false;
 }
 
 }  // namespace

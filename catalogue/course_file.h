@@ -33,8 +33,9 @@ struct CourseFileReading {
 // leaves that record's capacity at 0. A name too large for memory sets badbit
 // on coursesIn, as the stream's own extraction does; the records after it are
 // empty-named, as after any failure. What follows the last record is only
-// looked at, up to its first byte that is not whitespace. Returns how the file
-// matched its count, for the caller to say.
+// looked at, up to its first byte that is not whitespace, and only as far as
+// the stream can give it without waiting (rdbuf()->in_avail() > 0). Returns
+// how the file matched its count, for the caller to say.
 // REQUIRES: courses holds numCourses default records; numCourses >= 0.
 CourseFileReading readCourses(std::istream& coursesIn, int numCourses, CourseTable& courses);
 

@@ -52,12 +52,16 @@ int enroll(int argc, char* argv[]) {
 
   InputFile courseFile;
   InputFile enrollmentFile;
+  enrollmentFile.refuseClassicMacLineEnds();
   courseFile.open(end.coursePath);
   enrollmentFile.open(end.enrollmentPath);
-  // The report is checked before anything is decided, and touched only once
-  // every request is.
-  ReportFile report(end.reportPath, ReportGuard(courseFile.descriptor(), enrollmentFile.descriptor(), kStandardOutput));
-  if (courseFile.error() == 0 && enrollmentFile.error() == 0 && report.checkBeforeRun()) {
+  // Standard output and the report are checked before anything is decided,
+  // and the report is touched only once every request is.
+  const ReportGuard guard(courseFile.descriptor(), enrollmentFile.descriptor(), kStandardOutput);
+  ReportFile report(end.reportPath, guard);
+  end.outputRefusal = guard.refusalOfStandardOutput();
+  if (courseFile.error() == 0 && enrollmentFile.error() == 0 && end.outputRefusal == Refusal::none &&
+      report.checkBeforeRun()) {
     std::istream coursesIn(&courseFile);
     std::istream enrollmentIn(&enrollmentFile);
     std::ostream reportOut(&report);
@@ -79,6 +83,8 @@ int enroll(int argc, char* argv[]) {
   end.enrollmentError = enrollmentFile.error();
   end.reportError = report.error();
   end.refusal = report.refusal();
+  // A reader that went away (enroll ... | head -1) is no failure of the run.
+  end.outputError = standardOutput.error() != EPIPE ? standardOutput.error() : 0;
   const int status = sayHowTheRunEnded(end);
   pauseConsole();
   return status;

@@ -47,6 +47,9 @@ const char* reasonFor(int error) {
   if (error == InputFile::kUtf16Text) {
     return "is UTF-16 text; save it as UTF-8";
   }
+  if (error == InputFile::kClassicMacText) {
+    return "has CR line ends (classic Mac); save it with LF or CR LF line ends";
+  }
   return error == ENOMEM ? "not enough memory" : std::strerror(error);
 }
 
@@ -70,6 +73,8 @@ const char* describeRefusal(Refusal refusal) {
       return "is the course file";
     case Refusal::enrollmentFile:
       return "is the enrollment file";
+    case Refusal::unreadable:
+      return "cannot be read to see that it is a report; remove it or name another file";
     default:
       return "exists and is not a report; remove it or name another file";
   }
@@ -163,6 +168,19 @@ bool sayHowTheReportEnded(const RunEnd& end) {
   return false;
 }
 
+// Standard output's line, if it has one; whether it said a failure.
+bool sayHowStandardOutputEnded(const RunEnd& end) {
+  if (end.outputRefusal != Refusal::none) {
+    complain("standard output", {describeRefusal(end.outputRefusal)});
+    return true;
+  }
+  if (end.outputError != 0) {
+    complain("standard output", {reasonFor(end.outputError)});
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void sayUsage(const char* program) {
@@ -180,7 +198,8 @@ int sayHowTheRunEnded(const RunEnd& end) {
   const bool courseFailed = sayHowTheCourseFileEnded(end);
   const bool enrollmentFailed = sayHowTheEnrollmentFileEnded(end);
   const bool reportFailed = sayHowTheReportEnded(end);
-  return courseFailed || enrollmentFailed || reportFailed ? 1 : 0;
+  const bool outputFailed = sayHowStandardOutputEnded(end);
+  return courseFailed || enrollmentFailed || reportFailed || outputFailed ? 1 : 0;
 }
 
 void complain(const char* path, std::initializer_list<const char*> reason) {

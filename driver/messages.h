@@ -32,12 +32,15 @@ struct RunEnd {
   int courseError = 0;      // the files' first failures: errno values, or
   int enrollmentError = 0;  // InputFile::kUtf16Text for an input
   int reportError = 0;
-  Refusal refusal = Refusal::none;  // why the report was refused
+  Refusal refusal = Refusal::none;        // why the report was refused
+  Refusal outputRefusal = Refusal::none;  // why standard output was
+  int outputError = 0;                    // standard output's failure to write
   RunOutcome run;
 };
 
 // Says what went wrong with each file, one line a file, each file's first
-// failure; a course count that cannot size a table is the course file's. An
+// failure, in the order course file, enrollment file, report, standard
+// output; a course count that cannot size a table is the course file's. An
 // input that did not fail may have a warning instead: a catalogue that does
 // not match its count, requests without a student name on their line.
 // Returns the exit status: 1 when a line said a failure, otherwise 0.

@@ -56,6 +56,21 @@ TEST(MessagesTest, EachFileSaysItsFirstFailureOrItsWarning) {
   RunEnd unicode = ended(RunStatus::notRun);
   unicode.enrollmentError = InputFile::kUtf16Text;
   cases.push_back({"UTF-16 requests", unicode, "enroll: e.txt: is UTF-16 text; save it as UTF-8\n", 1});
+  RunEnd classicMac = ended(RunStatus::notRun);
+  classicMac.enrollmentError = InputFile::kClassicMacText;
+  cases.push_back({"classic Mac requests", classicMac,
+                   "enroll: e.txt: has CR line ends (classic Mac); save it with LF or CR LF line ends\n", 1});
+  RunEnd locked = ended(RunStatus::notRun);
+  locked.refusal = Refusal::unreadable;
+  cases.push_back({"a report that cannot be read", locked,
+                   "enroll: r.txt: cannot be read to see that it is a report; remove it or name another file\n", 1});
+  RunEnd intoInput = ended(RunStatus::notRun);
+  intoInput.outputRefusal = Refusal::enrollmentFile;
+  cases.push_back(
+      {"standard output on the requests", intoInput, "enroll: standard output: is the enrollment file\n", 1});
+  RunEnd lost = ended(RunStatus::completed);
+  lost.outputError = ENOSPC;
+  cases.push_back({"decisions lost", lost, std::string("enroll: standard output: ") + std::strerror(ENOSPC) + "\n", 1});
   RunEnd negative = ended(RunStatus::countUnusable);
   negative.run.count = CountStatus::negative;
   cases.push_back({"a negative count", negative, "enroll: c.txt: course count is negative\n", 1});

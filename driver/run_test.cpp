@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/types.h>
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -80,19 +78,15 @@ TEST(RunEnrollmentTest, CountFollowedByLettersIsUsed) {
   EXPECT_EQ(result.report, "\"A\",1\n");
 }
 
-#ifdef __GLIBC__
-// A stream of the C library's over bytes that fails with EIO once the first
-// failAfter of them have been read, as a disk might partway through a file.
+// A source of bytes that fails with EIO once the first failAfter of them have
+// been read, as a disk might partway through a file.
 struct FailingSource {
   std::string bytes;
   std::size_t failAfter;
   std::size_t at = 0;
-};
 
-std::FILE* openFailing(FailingSource& source) {
-  cookie_io_functions_t functions{};
-  functions.read = [](void* cookie, char* buffer, std::size_t size) -> ssize_t {
-    auto& from = *static_cast<FailingSource*>(cookie);
+  static long read(void* source, char* buffer, std::size_t size) {
+    auto& from = *static_cast<FailingSource*>(source);
     if (from.at >= from.failAfter) {
       errno = EIO;
       return -1;
@@ -100,16 +94,11 @@ std::FILE* openFailing(FailingSource& source) {
     const std::size_t count = std::min(size, std::min(from.bytes.size(), from.failAfter) - from.at);
     from.bytes.copy(buffer, count, from.at);
     from.at += count;
-    return static_cast<ssize_t>(count);
-  };
-  return fopencookie(&source, "r", functions);
-}
-#endif
+    return static_cast<long>(count);
+  }
+};
 
 TEST(RunEnrollmentTest, ReadErrorStopsTheRunBeforeAnythingCutOff) {
-#ifndef __GLIBC__
-  GTEST_SKIP() << "fault injection needs fopencookie (glibc)";
-#else
   struct ReadErrorCase {
     const char* what;
     std::string courses;
@@ -134,8 +123,8 @@ TEST(RunEnrollmentTest, ReadErrorStopsTheRunBeforeAnythingCutOff) {
     // Small blocks put the failure well after the first read.
     InputFile courseFile(4);
     InputFile enrollmentFile(4);
-    ASSERT_TRUE(courseFile.open(openFailing(courses))) << c.what;
-    ASSERT_TRUE(enrollmentFile.open(openFailing(requests))) << c.what;
+    ASSERT_TRUE(courseFile.open(FailingSource::read, &courses)) << c.what;
+    ASSERT_TRUE(enrollmentFile.open(FailingSource::read, &requests)) << c.what;
     const std::string reportPath = folder.path("report.txt");
     ReportFile reportFile(reportPath.c_str(), ReportGuard(-1, -1, -1));
     std::istream coursesIn(&courseFile);
@@ -154,7 +143,6 @@ TEST(RunEnrollmentTest, ReadErrorStopsTheRunBeforeAnythingCutOff) {
     reportFile.rollBack();
     EXPECT_FALSE(std::filesystem::exists(reportPath)) << c.what << ": the report was created";
   }
-#endif
 }
 
 }  // namespace

@@ -5,12 +5,27 @@
 #include <cstring>
 
 #include "platform/descriptor.h"
+#include "platform/file_identity.h"
 
 namespace {
 
 // The UTF-8 encoding of U+FEFF, which some editors put before the text.
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 constexpr std::size_t kByteOrderMarkSize = sizeof kByteOrderMark - 1;
+
+long readDescriptor(void* source, char* data, std::size_t size) {
+  return readSome(*static_cast<const int*>(source), data, size);
+}
+
+// Whether the count bytes at the start of a file may still turn out to begin
+// with a byte order mark, UTF-8's or UTF-16's, once more of them are read.
+bool mayBeginAMark(const char* bytes, std::size_t count) {
+  if (count >= kByteOrderMarkSize) {
+    return false;
+  }
+  const auto first = static_cast<unsigned char>(bytes[0]);
+  return std::memcmp(bytes, kByteOrderMark, count) == 0 || (count == 1 && (first == 0xFF || first == 0xFE));
+}
 
 }  // namespace
 
@@ -20,29 +35,39 @@ InputFile::~InputFile() { close(); }
 
 bool InputFile::open(const char* path) {
   errno = 0;
-  return open(openStreamForReading(path));
-}
-
-bool InputFile::open(std::FILE* file) {
-  file_ = file;
-  if (file_ == nullptr) {
+  fd_ = openForReading(path);
+  if (fd_ < 0) {
     fail(errno);
     return false;
   }
+  regular_ = factsOfDescriptor(fd_).kind == FileKind::regular;
+  foldLineEnds_ = !readingFoldsLineEnds();
+  return openWith(readDescriptor, &fd_);
+}
+
+bool InputFile::open(ReadFunction read, void* source) {
+  regular_ = true;
+  foldLineEnds_ = true;  // the bytes as they are, on every system
+  return openWith(read, source);
+}
+
+bool InputFile::openWith(ReadFunction read, void* source) {
+  read_ = read;
+  source_ = source;
   atStart_ = true;
-  foldLineEnds_ = !streamsFoldLineEnds();
   underflow();
   return error_ == 0;
 }
 
 bool InputFile::close() {
-  if (file_ != nullptr) {
-    errno = 0;
-    if (std::fclose(file_) != 0) {
-      fail(errno);
+  if (fd_ >= 0) {
+    const int closed = closeDescriptor(fd_);
+    if (closed != 0) {
+      fail(closed);
     }
-    file_ = nullptr;
+    fd_ = -1;
   }
+  read_ = nullptr;
   setg(nullptr, nullptr, nullptr);
   return error_ == 0;
 }
@@ -53,13 +78,11 @@ void InputFile::fail(int errorNumber) {
   }
 }
 
-int InputFile::descriptor() const { return file_ != nullptr ? descriptorOfStream(file_) : -1; }
-
 InputFile::int_type InputFile::underflow() {
   if (gptr() < egptr()) {
     return traits_type::to_int_type(*gptr());
   }
-  if (file_ == nullptr) {
+  if (read_ == nullptr) {
     return traits_type::eof();
   }
   std::size_t count = 0;
@@ -68,24 +91,39 @@ InputFile::int_type InputFile::underflow() {
     if (error_ != 0) {
       return traits_type::eof();
     }
-    errno = 0;
-    // The first read takes enough for a byte order mark whatever the block.
-    const std::size_t wanted = atStart_ ? std::max(blockSize_, kByteOrderMarkSize) : blockSize_;
-    count = std::fread(buffer_.data(), 1, wanted, file_);
-    if (count < wanted && std::ferror(file_) != 0) {
-      // Held back until the bytes that came before it are used up.
-      readError_ = errno != 0 ? errno : EIO;
-    }
-    if (count == 0 && readError_ == 0) {
-      return traits_type::eof();  // the end of the file
-    }
-    if (atStart_) {
-      atStart_ = false;
-      if (isUtf16(count)) {
-        fail(kUtf16Text);
+    if (held_ >= 0) {
+      // The byte read ahead goes on alone: it may end a line that is
+      // complete now, which must not wait for more input.
+      buffer_[0] = static_cast<char>(held_);
+      held_ = -1;
+      count = 1;
+    } else {
+      if (atEnd_) {
+        // A file whose lines end in lone CRs reads as one line: refused
+        // before that line is handed on whole.
+        if (classicMacRefused_ && loneCarriageReturnSeen_ && !lineFeedSeen_) {
+          fail(kClassicMacText);
+        }
         return traits_type::eof();
       }
-      count = dropByteOrderMark(count);
+      count = atStart_ ? readStart() : readBlock();
+      if (count == 0) {
+        continue;  // the end, or a read error
+      }
+      if (atStart_) {
+        atStart_ = false;
+        if (isUtf16(count)) {
+          fail(kUtf16Text);
+          return traits_type::eof();
+        }
+        count = dropByteOrderMark(count);
+        if (count == 0) {
+          continue;
+        }
+      }
+    }
+    if (classicMacRefused_ && !lineFeedSeen_) {
+      noteLineEnds(count);
     }
     if (foldLineEnds_) {
       count = foldLineEnds(count);
@@ -97,11 +135,88 @@ InputFile::int_type InputFile::underflow() {
 
 int InputFile::sync() { return error_ != 0 ? -1 : 0; }
 
+std::streamsize InputFile::showmanyc() {
+  if (held_ >= 0) {
+    return 1;
+  }
+  if (atEnd_ || error_ != 0 || read_ == nullptr) {
+    return -1;
+  }
+  return regular_ ? 1 : 0;
+}
+
+// One read of a block into the buffer. Returns how many bytes came; 0 at the
+// end (atEnd_) or after a failure, which is held back (readError_).
+std::size_t InputFile::readBlock() {
+  errno = 0;
+  const long count = read_(source_, buffer_.data(), blockSize_);
+  if (count < 0) {
+    readError_ = errno != 0 ? errno : EIO;
+    return 0;
+  }
+  atEnd_ = count == 0;
+  return static_cast<std::size_t>(count);
+}
+
+// The first bytes of the file: reads on while they may still turn out to be
+// a byte order mark, whatever the block, so that one is never split.
+std::size_t InputFile::readStart() {
+  const std::size_t wanted = std::max(blockSize_, kByteOrderMarkSize);
+  std::size_t count = 0;
+  do {
+    errno = 0;
+    const long got = read_(source_, buffer_.data() + count, wanted - count);
+    if (got < 0) {
+      readError_ = errno != 0 ? errno : EIO;
+      break;
+    }
+    if (got == 0) {
+      atEnd_ = true;
+      break;
+    }
+    count += static_cast<std::size_t>(got);
+  } while (mayBeginAMark(buffer_.data(), count));
+  return count;
+}
+
+// The byte after the buffer's last, read ahead and held for the next block;
+// -1 at the end of the file or when the read fails (held back as any
+// failure, so that the run stops at it).
+int InputFile::peekNext() {
+  if (held_ < 0 && !atEnd_ && readError_ == 0) {
+    char next = 0;
+    errno = 0;
+    const long got = read_(source_, &next, 1);
+    if (got > 0) {
+      held_ = static_cast<unsigned char>(next);
+    } else if (got == 0) {
+      atEnd_ = true;
+    } else {
+      readError_ = errno != 0 ? errno : EIO;
+    }
+  }
+  return held_;
+}
+
 // Makes a read failure held back behind buffered bytes the file's failure.
 void InputFile::takeReadError() {
   if (readError_ != 0) {
     fail(readError_);
     readError_ = 0;
+  }
+}
+
+// Notes, until the file's first LF, whether the first count bytes of the
+// buffer hold a CR that no LF follows.
+void InputFile::noteLineEnds(std::size_t count) {
+  for (std::size_t k = 0; k < count; ++k) {
+    if (buffer_[k] == '\n') {
+      lineFeedSeen_ = true;
+      return;
+    }
+    if (buffer_[k] == '\r' && (k + 1 < count ? static_cast<unsigned char>(buffer_[k + 1]) : peekNext()) != '\n') {
+      loneCarriageReturnSeen_ = true;
+    }
   }
 }
 
@@ -127,21 +242,13 @@ bool InputFile::isUtf16(std::size_t count) const {
 }
 
 // Drops each CR of the first count bytes of the buffer that a LF follows,
-// looking one byte into the file for a CR at the end of the block, and returns
-// how many bytes are left.
+// looking one byte ahead for a CR at the end of the block, and returns how
+// many bytes are left.
 std::size_t InputFile::foldLineEnds(std::size_t count) {
   std::size_t kept = 0;
   for (std::size_t k = 0; k < count; ++k) {
     if (buffer_[k] == '\r') {
-      int next = 0;
-      if (k + 1 < count) {
-        next = static_cast<unsigned char>(buffer_[k + 1]);
-      } else {
-        next = std::fgetc(file_);
-        if (next != EOF) {
-          std::ungetc(next, file_);
-        }
-      }
+      const int next = k + 1 < count ? static_cast<unsigned char>(buffer_[k + 1]) : peekNext();
       if (next == '\n') {
         continue;
       }

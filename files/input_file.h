@@ -1,13 +1,21 @@
 // An input file, read as text behind a stream buffer.
 //
-// Reading goes through the C library (platform/descriptor.h). On Windows its
-// text mode applies: CR LF reads as LF and a byte 0x1A (Ctrl-Z) ends the
-// input. Elsewhere, reading folds a carriage return that directly precedes a
-// line feed into the line end, so a file with CR LF line ends reads exactly
-// like one with LF ends; a carriage return anywhere else is kept. On every
+// Each read asks the system for a block and takes what it returns (as
+// read(2) does): a regular file gives whole blocks, while a pipe, a FIFO or a
+// terminal gives each line as soon as it is there, so that a request is
+// decided as it arrives; the end of the input is the first read that returns
+// nothing (one Ctrl-D on a terminal). On Windows the descriptor is in text
+// mode: CR LF reads as LF and a byte 0x1A (Ctrl-Z) ends the input.
+// Elsewhere, reading folds a carriage return that directly precedes a line
+// feed into the line end, so a file with CR LF line ends reads exactly like
+// one with LF ends; a carriage return anywhere else is kept. On every
 // platform a UTF-8 byte order mark (EF BB BF) as the first three bytes is
 // skipped; the same bytes later on are data. A file that begins with a UTF-16
-// byte order mark fails at its open (kUtf16Text).
+// byte order mark fails at its open (kUtf16Text). A file with classic Mac
+// line ends -- lone CRs, and no LF at all -- would read as one line: if
+// refuseClassicMacLineEnds() was asked for, it fails when its end is reached,
+// before that line is handed on whole (kClassicMacText); a lone CR in a file
+// that has LF line ends is data.
 //
 // The first failure -- opening, reading or closing -- is kept as an errno
 // value so that the caller can name it. Bytes read before a read error are
@@ -22,17 +30,23 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdio>
 #include <streambuf>
 
 class InputFile : public std::streambuf {
  public:
-  // Not an errno value: the failure of an input that begins with a UTF-16
-  // byte order mark (FF FE or FE FF), which this tool cannot read.
+  // Not errno values: the failure of an input that begins with a UTF-16
+  // byte order mark (FF FE or FE FF), which this tool cannot read, and of
+  // one whose line ends are lone CRs.
   static constexpr int kUtf16Text = -1;
+  static constexpr int kClassicMacText = -2;
 
-  // How many bytes one read asks the C library for.
+  // How many bytes one read asks for.
   static constexpr std::size_t kBlockSize = 16384;
+
+  // Where the bytes come from: a function that reads like read(2) -- up to
+  // size bytes into data, returning how many, 0 at the end, or -1 with errno
+  // set. A file's descriptor, or in tests any source.
+  using ReadFunction = long (*)(void* source, char* data, std::size_t size);
 
   // blockSize, at most kBlockSize, is smaller only in tests that need many
   // block boundaries in little input.
@@ -41,14 +55,19 @@ class InputFile : public std::streambuf {
   InputFile& operator=(const InputFile&) = delete;
   ~InputFile() override;
 
+  // Makes a file of classic Mac line ends a failure (kClassicMacText).
+  // REQUIRES: the file is not open yet.
+  void refuseClassicMacLineEnds() { classicMacRefused_ = true; }
+
   // Opens path and reads its first block, so that a path that opens but
   // cannot be read (a directory, say) fails here already. Returns false on
   // failure; error() tells why.
   bool open(const char* path);
 
-  // The same for a stream the caller opened for reading; the InputFile takes
-  // it over and closes it.
-  bool open(std::FILE* file);
+  // The same for a source of the caller's, read through read until the
+  // InputFile is closed; it has no descriptor, and its bytes are taken as
+  // they are (no text mode) on every system.
+  bool open(ReadFunction read, void* source);
 
   // Closes the file. Returns true when nothing ever failed.
   bool close();
@@ -57,26 +76,44 @@ class InputFile : public std::streambuf {
   // failure its reader found (no memory for what it read, say).
   void fail(int errorNumber);
 
-  // The errno value of the first failure (or kUtf16Text), or 0.
+  // The errno value of the first failure (or kUtf16Text, kClassicMacText),
+  // or 0.
   int error() const { return error_; }
 
   // The descriptor the file is open on, or -1.
-  int descriptor() const;
+  int descriptor() const { return fd_; }
 
  protected:
   int_type underflow() override;
   int sync() override;
+  // How much more can be read without waiting: for a regular file, at least
+  // a byte until its end is seen; for a pipe, a FIFO or a terminal, only
+  // what is in the buffer.
+  std::streamsize showmanyc() override;
 
  private:
+  bool openWith(ReadFunction read, void* source);
+  std::size_t readBlock();
+  std::size_t readStart();
+  int peekNext();
   void takeReadError();
+  void noteLineEnds(std::size_t count);
   std::size_t dropByteOrderMark(std::size_t count);
   bool isUtf16(std::size_t count) const;
   std::size_t foldLineEnds(std::size_t count);
 
   std::size_t blockSize_;
-  std::FILE* file_ = nullptr;
+  ReadFunction read_ = nullptr;
+  void* source_ = nullptr;
+  int fd_ = -1;
+  bool regular_ = false;
   bool atStart_ = false;
-  bool foldLineEnds_ = false;  // the C library leaves CR LF as it is
+  bool atEnd_ = false;         // a read returned nothing: there is no more
+  int held_ = -1;              // a byte read ahead, to be handed on next
+  bool foldLineEnds_ = false;  // the source leaves CR LF as it is
+  bool classicMacRefused_ = false;
+  bool lineFeedSeen_ = false;            // the file has a LF
+  bool loneCarriageReturnSeen_ = false;  // and before it, a CR that no LF follows
   int error_ = 0;
   int readError_ = 0;  // a read failure behind the bytes still in the buffer
   std::array<char, kBlockSize> buffer_{};

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <istream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/scratch_folder.h"
@@ -106,6 +109,99 @@ TEST(InputFileTest, DirectoryCannotBeRead) {
   InputFile text;
   EXPECT_FALSE(text.open(folder.path("").c_str()));
   EXPECT_NE(text.error(), 0);
+}
+
+// Reads as read(2) does from a pipe or a terminal: what is left of each
+// piece in turn, never more at once however much is asked for; an empty
+// piece is an end of input (Ctrl-D), a null one a failure with EIO.
+struct Pieces {
+  std::vector<const char*> pieces;
+  std::size_t next = 0;
+  std::size_t at = 0;  // in the next piece
+  std::size_t reads = 0;
+
+  static long read(void* source, char* data, std::size_t size) {
+    auto& from = *static_cast<Pieces*>(source);
+    ++from.reads;
+    if (from.next == from.pieces.size()) {
+      return 0;
+    }
+    const char* piece = from.pieces[from.next];
+    if (piece == nullptr) {
+      ++from.next;
+      errno = EIO;
+      return -1;
+    }
+    const std::size_t length = std::min(size, std::strlen(piece) - from.at);
+    std::memcpy(data, piece + from.at, length);
+    from.at += length;
+    if (piece[from.at] == '\0') {
+      ++from.next;
+      from.at = 0;
+    }
+    return static_cast<long>(length);
+  }
+};
+
+// What a reader gets of pieces through an InputFile, and the file's failure.
+std::pair<std::string, int> readPieces(Pieces pieces, bool refuseClassicMac = false) {
+  InputFile file;
+  if (refuseClassicMac) {
+    file.refuseClassicMacLineEnds();
+  }
+  file.open(Pieces::read, &pieces);
+  std::istream in(&file);
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return {text, file.error()};
+}
+
+TEST(InputFileTest, TakesWhatEachReadGives) {
+  const std::vector<std::pair<Pieces, std::pair<std::string, int>>> cases = {
+      {{{"A Al\n", "B Bo\n"}}, {"A Al\nB Bo\n", 0}},
+      {{{"\xEF", "\xBB", "\xBF", "A\n"}}, {"A\n", 0}},         // a mark in three reads
+      {{{"\xFF", "\xFE", "3"}}, {"", InputFile::kUtf16Text}},  // and UTF-16's in two
+      {{{"A Al\r", "\nB"}}, {"A Al\nB", 0}},                   // CR LF across two reads
+      {{{"A Al\n", "", "B Bo\n"}}, {"A Al\n", 0}},             // one Ctrl-D ends it
+      {{{"A Al\n", nullptr, "B Bo\n"}}, {"A Al\n", EIO}},      // a failure ends it
+      {{{"A Al\r", nullptr, "\nB"}}, {"A Al\r", EIO}},         // the look past a CR fails
+  };
+  for (const auto& [pieces, expected] : cases) {
+    EXPECT_EQ(readPieces(pieces), expected) << pieces.pieces.size() << " pieces, the first " << pieces.pieces[0];
+  }
+}
+
+TEST(InputFileTest, ALineIsHandedOnAsSoonAsItEnds) {
+  // The LF after a CR that ends a read is read ahead, and goes on at once:
+  // nothing more is waited for.
+  Pieces pieces{{"A Al\r", "\n", "B Bo\n"}};
+  InputFile file;
+  file.open(Pieces::read, &pieces);
+  std::istream in(&file);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "A Al");
+  EXPECT_EQ(pieces.reads, 2U);
+}
+
+TEST(InputFileTest, ClassicMacLineEndsAreRefusedWhereAsked) {
+  struct Case {
+    Pieces pieces;
+    int error;
+  };
+  const std::vector<Case> cases = {
+      {{{"A Al\rB Bo\r"}}, InputFile::kClassicMacText},
+      {{{"A Al\r"}}, InputFile::kClassicMacText},
+      {{{"A Al\r", "B Bo\r"}}, InputFile::kClassicMacText},
+      {{{"A Al\r\nB Bo\r\n"}}, 0},
+      {{{"A Al\r", "\n"}}, 0},       // CR LF across two reads
+      {{{"A Bo\rb\r\nA Cy\r"}}, 0},  // a CR in a file of LF line ends is data
+      {{{"A Al"}}, 0},
+      {{{""}}, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(readPieces(c.pieces, true).second, c.error) << c.pieces.pieces[0];
+    EXPECT_EQ(readPieces(c.pieces, false).second, 0) << c.pieces.pieces[0];
+  }
 }
 
 }  // namespace

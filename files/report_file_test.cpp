@@ -42,7 +42,7 @@ TEST(ReportFileTest, TheFileIsTouchedOnlyAtTheFirstLineOrTheCommit) {
   ReportFile report(written.c_str(), noInputs());
   std::ostream out(&report);
   out << "\"A\",1" << std::endl;
-  EXPECT_EQ(folder.read("written.txt"), asWritten("\"A\",1\n"));
+  EXPECT_EQ(folder.read("written.txt"), "\"old\",1\n");  // replaced whole, at the commit
   EXPECT_TRUE(report.commit());
   ReportFile newReport(created.c_str(), noInputs());
   EXPECT_TRUE(newReport.commit());

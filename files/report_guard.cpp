@@ -1,28 +1,49 @@
 #include "files/report_guard.h"
 
 #include <array>
+#include <cerrno>
 
 #include "platform/descriptor.h"
 #include "report/report_shape.h"
 
 namespace {
 
-// Whether the regular file open on fd is empty or holds report lines only.
-// A file that cannot be read is not known to be a report.
-bool holdsOnlyReportLines(int fd) {
+// Whether the regular file open on fd is empty or holds report lines only:
+// the verdict on what it holds.
+Verdict verdictOnContents(int fd) {
+  Verdict verdict;
+  errno = 0;
   const long long size = sizeFromStart(fd);
   if (size <= 0) {
-    return size == 0;  // empty, or it cannot even seek
+    if (size < 0) {
+      verdict.refusal = Refusal::notAReport;  // it cannot even seek
+    }
+    return verdict;
   }
   ReportShape shape;
   std::array<char, 4096> block{};
   long count = 0;
+  errno = 0;
   while ((count = readSome(fd, block.data(), block.size())) > 0 &&
          shape.take(block.data(), static_cast<std::size_t>(count))) {
   }
-  // Read to its end without a failure; whatever comes next is written from
-  // the start.
-  return count == 0 && shape.holds() && seekToStart(fd) == 0;
+  if (count < 0) {
+    // Open for writing only, it cannot be read to tell; otherwise reading
+    // failed, and that is what to say.
+    if (errno == EBADF || errno == EACCES) {
+      verdict.refusal = Refusal::unreadable;
+    } else {
+      verdict.readError = errno != 0 ? errno : EIO;
+    }
+    return verdict;
+  }
+  if (count > 0 || !shape.holds()) {
+    verdict.refusal = Refusal::notAReport;
+    return verdict;
+  }
+  // Read to its end: whatever comes next is written from the start.
+  verdict.readError = seekToStart(fd);
+  return verdict;
 }
 
 }  // namespace
@@ -33,25 +54,42 @@ ReportGuard::ReportGuard(int courseFile, int enrollmentFile, int standardOutput)
       standardOutputFile_(identityOfDescriptor(standardOutput)),
       standardOutput_(standardOutput) {}
 
-Refusal ReportGuard::refusalOf(int fd, const FileIdentity& identity) const {
+Refusal ReportGuard::refusalAsInput(const FileIdentity& identity) const {
   if (sameRegularFile(identity, courseFile_)) {
     return Refusal::courseFile;
   }
   if (sameRegularFile(identity, enrollmentFile_)) {
     return Refusal::enrollmentFile;
   }
-  if (!identity.regular || isStandardOutput(identity)) {
-    return Refusal::none;
-  }
-  return holdsOnlyReportLines(fd) ? Refusal::none : Refusal::notAReport;
+  return Refusal::none;
 }
 
-Refusal ReportGuard::refusalOfPath(const char* path) const {
+Refusal ReportGuard::refusalOfStandardOutput() const { return refusalAsInput(standardOutputFile_); }
+
+Verdict ReportGuard::verdictOn(int fd, const FileIdentity& identity) const {
+  Verdict verdict;
+  verdict.refusal = refusalAsInput(identity);
+  if (verdict.refusal != Refusal::none || !identity.regular || isStandardOutput(identity)) {
+    return verdict;
+  }
+  return verdictOnContents(fd);
+}
+
+Verdict ReportGuard::verdictOnPath(const char* path) const {
+  errno = 0;
   const int fd = openRegularFileForReading(path);
   if (fd < 0) {
-    return Refusal::none;
+    Verdict verdict;
+    // A file that is there but may not be read cannot be known to be a
+    // report; an empty one has nothing to lose.
+    const bool forbidden = errno == EACCES || errno == EPERM;
+    const FileFacts facts = factsOfPath(path);
+    if (forbidden && facts.kind == FileKind::regular && facts.size > 0) {
+      verdict.refusal = Refusal::unreadable;
+    }
+    return verdict;
   }
-  const Refusal refusal = refusalOf(fd, identityOfDescriptor(fd));
+  const Verdict verdict = verdictOn(fd, identityOfDescriptor(fd));
   closeDescriptor(fd);
-  return refusal;
+  return verdict;
 }

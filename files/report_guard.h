@@ -1,24 +1,37 @@
-// Which files the report may be written over.
+// Which files the report may be written over, and where standard output may
+// go.
 //
 // The report must never replace a file the user still needs: one of the
 // run's inputs, or an existing file that holds something other than a report
-// (an enrollment file named in the report's place, notes). A file is judged
-// by what is open on a descriptor, never by its name, so that no link or
-// rename between the check and the writing can change which file it is.
-// Standard output's file is never refused for what it holds: the report goes
-// after the decisions there, through standard output's descriptor.
+// (an enrollment file named in the report's place, notes), or one that cannot
+// be read to tell. Nor may standard output be one of the inputs: the
+// decisions would land in a file the run is reading. A file is judged by what
+// is open on a descriptor, never by its name, so that no link or rename
+// between the check and the writing can change which file it is. Standard
+// output's file is never refused for what it holds: the report goes after the
+// decisions there, through standard output's descriptor.
 
 #ifndef ENROLL_FILES_REPORT_GUARD_H_
 #define ENROLL_FILES_REPORT_GUARD_H_
 
 #include "platform/file_identity.h"
 
-// Why a file may not receive the report.
+// Why a file may not receive the report (or the decisions).
 enum class Refusal {
   none,
   courseFile,      // it is the run's course file
   enrollmentFile,  // it is the run's enrollment file
   notAReport,      // it is a regular file that holds more than report lines
+  unreadable,      // it is a regular file, not empty, that cannot be read
+};
+
+// What the guard found of a file: a refusal, or the failure to read it that
+// kept it from telling (an errno value). Intentionally copyable.
+struct Verdict {
+  Refusal refusal = Refusal::none;
+  int readError = 0;
+
+  bool allows() const { return refusal == Refusal::none && readError == 0; }
 };
 
 // The files of one run that the report is checked against, each read from
@@ -30,24 +43,31 @@ class ReportGuard {
   // that is not open (-1) matches no file.
   ReportGuard(int courseFile, int enrollmentFile, int standardOutput);
 
+  // Whether standard output may take the decisions: not when it is one of
+  // the inputs.
+  Refusal refusalOfStandardOutput() const;
+
   // Whether the file open on fd, of identity (as read from fd), may be
   // written over. A regular file that is neither an input nor standard
   // output's file is read from its start, as far as its first line that is
   // not a report line, and left at its start; unless fd is open for reading,
   // only an empty file passes.
-  Refusal refusalOf(int fd, const FileIdentity& identity) const;
+  Verdict verdictOn(int fd, const FileIdentity& identity) const;
 
   // The same for the file path names now, opened for reading to be checked
   // and closed again: nothing is created or changed. A path that names no
-  // regular file, or one that cannot be opened, is not refused: opening it
-  // for writing says what is wrong with it.
-  Refusal refusalOfPath(const char* path) const;
+  // regular file, or one that cannot be opened for another reason than its
+  // permissions, is allowed: opening it for writing says what is wrong with
+  // it.
+  Verdict verdictOnPath(const char* path) const;
 
   // Whether identity is standard output's file, and its descriptor.
   bool isStandardOutput(const FileIdentity& identity) const { return sameRegularFile(identity, standardOutputFile_); }
   int standardOutput() const { return standardOutput_; }
 
  private:
+  Refusal refusalAsInput(const FileIdentity& identity) const;
+
   FileIdentity courseFile_;
   FileIdentity enrollmentFile_;
   FileIdentity standardOutputFile_;

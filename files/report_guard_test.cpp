@@ -58,22 +58,51 @@ TEST(ReportGuardTest, RefusesTheInputsAndAnythingButAReport) {
       {"folder", Refusal::none},  // opening it for writing says what is wrong
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(guard.refusalOfPath(folder.path(c.name).c_str()), c.refusal) << c.name;
+    EXPECT_EQ(guard.verdictOnPath(folder.path(c.name).c_str()).refusal, c.refusal) << c.name;
   }
   if (!linkError) {
-    EXPECT_EQ(guard.refusalOfPath(folder.path("hard-link.txt").c_str()), Refusal::enrollmentFile);
+    EXPECT_EQ(guard.verdictOnPath(folder.path("hard-link.txt").c_str()).refusal, Refusal::enrollmentFile);
   }
   // Checking changes nothing.
   EXPECT_EQ(folder.read("notes.txt"), "\"A\",1\nmy notes\n");
   EXPECT_FALSE(std::filesystem::exists(folder.path("missing.txt")));
 }
 
+TEST(ReportGuardTest, StandardOutputMayNotBeAnInput) {
+  const ScratchFolder folder;
+  const RunFiles run(folder);
+  InputFile decisions;
+  ASSERT_TRUE(decisions.open(run.outputPath.c_str()));
+  EXPECT_EQ(run.guard().refusalOfStandardOutput(), Refusal::none);
+  EXPECT_EQ(ReportGuard(run.courseFile.descriptor(), run.enrollmentFile.descriptor(), run.courseFile.descriptor())
+                .refusalOfStandardOutput(),
+            Refusal::courseFile);
+  EXPECT_EQ(ReportGuard(run.courseFile.descriptor(), run.enrollmentFile.descriptor(), run.enrollmentFile.descriptor())
+                .refusalOfStandardOutput(),
+            Refusal::enrollmentFile);
+  EXPECT_EQ(ReportGuard(-1, -1, -1).refusalOfStandardOutput(), Refusal::none);
+}
+
+TEST(ReportGuardTest, AFileThatCannotBeReadIsNotKnownToBeAReport) {
+  const ScratchFolder folder;
+  const std::string locked = folder.write("locked.txt", "\"A\",1\n");
+  const std::string empty = folder.write("empty.txt", "");
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_write);
+  std::filesystem::permissions(empty, std::filesystem::perms::owner_write);
+  if (InputFile probe; probe.open(locked.c_str())) {
+    GTEST_SKIP() << "this user reads files whatever their permissions (root)";
+  }
+  const ReportGuard guard(-1, -1, -1);
+  EXPECT_EQ(guard.verdictOnPath(locked.c_str()).refusal, Refusal::unreadable);
+  EXPECT_EQ(guard.verdictOnPath(empty.c_str()).refusal, Refusal::none);  // nothing to lose
+}
+
 TEST(ReportGuardTest, InputsThatAreNotOpenMatchNothing) {
   const ScratchFolder folder;
   const std::string report = folder.write("report.txt", "\"A\",1\n");
   const ReportGuard guard(-1, -1, -1);
-  EXPECT_EQ(guard.refusalOfPath(report.c_str()), Refusal::none);
-  EXPECT_EQ(guard.refusalOfPath(folder.write("notes.txt", "notes\n").c_str()), Refusal::notAReport);
+  EXPECT_EQ(guard.verdictOnPath(report.c_str()).refusal, Refusal::none);
+  EXPECT_EQ(guard.verdictOnPath(folder.write("notes.txt", "notes\n").c_str()).refusal, Refusal::notAReport);
 }
 
 }  // namespace

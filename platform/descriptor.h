@@ -7,19 +7,15 @@
 #define ENROLL_PLATFORM_DESCRIPTOR_H_
 
 #include <cstddef>
-#include <cstdio>
 
-// Opens path for reading through the C library, in text mode. Returns the
-// stream, or nullptr with errno set.
-std::FILE* openStreamForReading(const char* path);
+// Opens path for reading, in text mode. Returns the descriptor, or -1 with
+// errno set.
+int openForReading(const char* path);
 
-// The descriptor the C library's stream file reads from.
-int descriptorOfStream(std::FILE* file);
-
-// Whether a stream opened for reading already reads CR LF as LF: Windows'
+// Whether a descriptor opened for reading already reads CR LF as LF: Windows'
 // text mode does (and ends the input at a byte 0x1A, Ctrl-Z); elsewhere the
 // bytes come as they are.
-bool streamsFoldLineEnds();
+bool readingFoldsLineEnds();
 
 // Writes all size bytes of data to fd, in as few writes as the system takes,
 // going on after a write cut short or interrupted by a signal. Returns 0, or
@@ -35,6 +31,39 @@ long writeSome(int fd, const char* data, std::size_t size);
 // too where the file allows it, so that what it holds can be checked first.
 // Returns the descriptor, or -1 with errno set.
 int openForWritingUntruncated(const char* path);
+
+// Opens path for writing only, in text mode, creating it (as above) when it is
+// missing and never truncating it. A FIFO waits here for its reader, as for
+// any program that writes to one. Returns the descriptor, or -1 with errno
+// set.
+int openForWritingOnly(const char* path);
+
+// Permission bits for createBeside: those a new file gets (readable and
+// writable by all, less the umask).
+constexpr unsigned kNewFilePermissions = 0x10000;
+
+// Creates a new, empty file beside target: in target's folder, named after it
+// (.NAME.enroll-XXXXXX for a target NAME), created exclusively, in text mode,
+// with the permission bits permissions exactly (or kNewFilePermissions). Its
+// path goes to path, which holds size bytes. Returns the descriptor, or -1
+// with errno set (ENAMETOOLONG when the path does not fit).
+int createBeside(const char* target, unsigned permissions, char* path, std::size_t size);
+
+// Hands what is written to fd to the disk. Returns 0, or the errno value of
+// the failure.
+int syncToDisk(int fd);
+
+// Gives the file at from the name to, in one step, in place of whatever file
+// had that name. Returns 0, or the errno value of the failure.
+int replaceFile(const char* from, const char* to);
+
+// Removes the name path. Returns 0, or the errno value of the failure.
+int removeFile(const char* path);
+
+// When path is a symbolic link (through any number of links) to a file that
+// exists, writes that file's path into resolved, which holds size bytes, and
+// returns true; otherwise false. Windows: always false.
+bool followLinks(const char* path, char* resolved, std::size_t size);
 
 // Opens path for reading if it names a regular file now; a FIFO or a device
 // is not opened, as that could block or do something. Returns the

@@ -23,6 +23,31 @@ struct FileIdentity {
 // Windows too); not regular when fd is not open or cannot be examined.
 FileIdentity identityOfDescriptor(int fd);
 
+// What kind of file a path names or a descriptor is open on.
+enum class FileKind {
+  missing,  // nothing by that name
+  regular,
+  fifo,   // a FIFO or a pipe
+  other,  // a device, a terminal, a folder, a link to nothing, or not known
+};
+
+// What the report needs to know of a file besides which one it is.
+// Intentionally copyable.
+struct FileFacts {
+  FileKind kind = FileKind::other;
+  unsigned links = 0;        // how many names the file has
+  unsigned permissions = 0;  // its permission bits (0666 where it has none)
+  long long size = 0;        // bytes, for a regular file
+};
+
+// The facts of the file open on fd.
+FileFacts factsOfDescriptor(int fd);
+
+// The facts of the file path names now, following links. A name can change
+// at any time: this only chooses how to open it, and what is found is asked
+// of the open file again.
+FileFacts factsOfPath(const char* path);
+
 // Whether a and b are one regular file.
 inline bool sameRegularFile(const FileIdentity& a, const FileIdentity& b) {
   return a.regular && b.regular && a.volume == b.volume && a.index == b.index;

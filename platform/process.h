@@ -14,6 +14,16 @@ void keepStandardDescriptorsOpen();
 // written in full. Windows has no such signal.
 void surviveReadersThatGoAway();
 
+// Arranges that path, a file not yet in its place, is removed if SIGINT,
+// SIGTERM or SIGHUP ends the process, before the signal ends it as it would
+// have; a signal the process ignores stays ignored. path is copied (at most
+// 4095 bytes: a longer one is not removed). Only one path at a time.
+// Windows: nothing is arranged.
+void removeOnFatalSignal(const char* path);
+
+// Forgets the path: the file is in its place, or gone.
+void forgetOnFatalSignal();
+
 // Hands "pause" to the command processor: on Windows it keeps the console
 // window open until a key is pressed. Elsewhere there is no such command and
 // nothing happens.

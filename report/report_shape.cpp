@@ -5,10 +5,24 @@ namespace {
 // Whitespace other than the line ends, CR and LF.
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
+// The UTF-8 encoding of U+FEFF.
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr std::size_t kByteOrderMarkSize = sizeof kByteOrderMark - 1;
+
 }  // namespace
 
 bool ReportShape::take(const char* bytes, std::size_t size) {
-  for (std::size_t k = 0; k < size && !broken_; ++k) {
+  std::size_t k = 0;
+  for (; atStart_ && k < size; ++k) {
+    if (bytes[k] != kByteOrderMark[markBytes_]) {
+      atStart_ = false;
+      // Part of a mark begins a line that cannot be a report line.
+      broken_ = markBytes_ > 0;
+      break;
+    }
+    atStart_ = ++markBytes_ < kByteOrderMarkSize;
+  }
+  for (; k < size && !broken_; ++k) {
     const char c = bytes[k];
     if (c == '\n') {
       broken_ = !lineIsReport();
@@ -50,7 +64,9 @@ bool ReportShape::take(const char* bytes, std::size_t size) {
   return !broken_;
 }
 
-bool ReportShape::holds() const { return !broken_ && !carriageReturn_ && lineIsReport(); }
+bool ReportShape::holds() const {
+  return !broken_ && !carriageReturn_ && lineIsReport() && (markBytes_ == 0 || markBytes_ == kByteOrderMarkSize);
+}
 
 bool ReportShape::lineIsReport() const {
   return length_ == 0 || blank_ || (quoted_ && digits_ > 0 && digitsFollowQuote_);

@@ -5,8 +5,10 @@
 // A report line is a double quote, a name (any bytes but whitespace, quotes
 // and commas included), a double quote, a comma and the count in decimal
 // digits; it ends with LF or CR LF, or with the end of the file. Blank lines
-// (nothing but spaces, tabs and the like) may stand between. An empty file
-// holds no line that is not a report line.
+// (nothing but spaces, tabs and the like) may stand between. A UTF-8 byte
+// order mark at the very start, which an editor may add when the report is
+// saved again, is not part of the first line. An empty file holds no line that
+// is not a report line.
 
 #ifndef ENROLL_REPORT_REPORT_SHAPE_H_
 #define ENROLL_REPORT_REPORT_SHAPE_H_
@@ -26,6 +28,8 @@ class ReportShape {
  private:
   bool lineIsReport() const;
 
+  bool atStart_ = true;             // still in the bytes a byte order mark may take
+  std::size_t markBytes_ = 0;       // how many of them were the mark's
   bool broken_ = false;             // a line was seen that is not a report line
   std::size_t length_ = 0;          // bytes of the current line so far
   bool quoted_ = false;             // it began with a double quote

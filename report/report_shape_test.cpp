@@ -50,7 +50,11 @@ TEST(ReportShapeTest, TellsReportsFromOtherText) {
       {"\"a\",1x\n", false},
       {"\"a\",1\r", false},  // a CR with no LF after it
       {"\"a\r\",1\n", false},
-      {"\xEF\xBB\xBF\"a\",1\n", false},  // never written by the tool
+      {"\xEF\xBB\xBF\"a\",1\n", true},  // saved again by an editor that adds the mark
+      {"\xEF\xBB\xBF", true},
+      {"\xEF\xBB\"a\",1\n", false},  // part of a mark
+      {"\xEF", false},
+      {"\"a\",1\n\xEF\xBB\xBF\"b\",2\n", false},  // a mark later on is text
   };
   for (const Case& c : cases) {
     EXPECT_EQ(holdsWhole(c.text), c.report) << c.text;

@@ -5,12 +5,20 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
-std::FILE* openStreamForReading(const char* path) { return std::fopen(path, "r"); }
+int openForReading(const char* path) {
+  int fd = -1;
+  do {
+    fd = open(path, O_RDONLY | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
 
-int descriptorOfStream(std::FILE* file) { return fileno(file); }
-
-bool streamsFoldLineEnds() { return false; }
+bool readingFoldsLineEnds() { return false; }
 
 long writeSome(int fd, const char* data, std::size_t size) { return static_cast<long>(write(fd, data, size)); }
 
@@ -30,6 +38,61 @@ int openForWritingUntruncated(const char* path) {
   const int fd = openWritable(path, true);
   // A file that may be written but not read is still opened.
   return fd < 0 && errno == EACCES ? openWritable(path, false) : fd;
+}
+
+int openForWritingOnly(const char* path) { return openWritable(path, false); }
+
+int createBeside(const char* target, unsigned permissions, char* path, std::size_t size) {
+  // The folder part of target, up to and with its last slash, then the name.
+  const std::size_t length = std::strlen(target);
+  std::size_t name = length;
+  while (name > 0 && target[name - 1] != '/') {
+    --name;
+  }
+  static const char kSuffix[] = ".enroll-XXXXXX";
+  if (name == length || length + sizeof kSuffix + 1 > size) {
+    errno = name == length ? EISDIR : ENAMETOOLONG;
+    return -1;
+  }
+  std::memcpy(path, target, name);
+  path[name] = '.';
+  std::memcpy(path + name + 1, target + name, length - name);
+  std::memcpy(path + length + 1, kSuffix, sizeof kSuffix);
+  // mkstemp makes the name its own and the file readable and writable by the
+  // owner alone; the bits asked for are set once it is there.
+  const int fd = mkstemp(path);
+  if (fd < 0) {
+    return -1;
+  }
+  fcntl(fd, F_SETFD, FD_CLOEXEC);
+  mode_t mode = static_cast<mode_t>(permissions & 07777U);
+  if (permissions == kNewFilePermissions) {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  if (fchmod(fd, mode) != 0) {
+    const int failure = errno;
+    close(fd);
+    unlink(path);
+    errno = failure;
+    return -1;
+  }
+  return fd;
+}
+
+int syncToDisk(int fd) { return fsync(fd) == 0 ? 0 : errno; }
+
+int replaceFile(const char* from, const char* to) { return rename(from, to) == 0 ? 0 : errno; }
+
+int removeFile(const char* path) { return unlink(path) == 0 ? 0 : errno; }
+
+bool followLinks(const char* path, char* resolved, std::size_t size) {
+  struct stat named {};
+  if (lstat(path, &named) != 0 || !S_ISLNK(named.st_mode) || size < PATH_MAX) {
+    return false;
+  }
+  return realpath(path, resolved) != nullptr;
 }
 
 int openRegularFileForReading(const char* path) {

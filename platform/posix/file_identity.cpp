@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 namespace {
 
 FileIdentity identityOf(const struct stat& info) {
@@ -23,4 +25,35 @@ FileIdentity identityOfDescriptor(int fd) {
     return {};
   }
   return identityOf(info);
+}
+
+namespace {
+
+FileFacts factsOf(const struct stat& info) {
+  FileFacts facts;
+  facts.kind = S_ISREG(info.st_mode) ? FileKind::regular : S_ISFIFO(info.st_mode) ? FileKind::fifo : FileKind::other;
+  facts.links = static_cast<unsigned>(info.st_nlink);
+  facts.permissions = static_cast<unsigned>(info.st_mode & 07777);
+  facts.size = static_cast<long long>(info.st_size);
+  return facts;
+}
+
+}  // namespace
+
+FileFacts factsOfDescriptor(int fd) {
+  struct stat info {};
+  return fstat(fd, &info) == 0 ? factsOf(info) : FileFacts();
+}
+
+FileFacts factsOfPath(const char* path) {
+  struct stat info {};
+  if (stat(path, &info) == 0) {
+    return factsOf(info);
+  }
+  FileFacts facts;
+  // A link that leads nowhere is something; only no name at all is missing.
+  if (errno == ENOENT && lstat(path, &info) != 0) {
+    facts.kind = FileKind::missing;
+  }
+  return facts;
 }

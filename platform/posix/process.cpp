@@ -1,10 +1,14 @@
 #include "platform/process.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
+#include <cstring>
+#include <initializer_list>
 
 void keepStandardDescriptorsOpen() {
   for (int fd = 0; fd <= 2; ++fd) {
@@ -19,5 +23,52 @@ void keepStandardDescriptorsOpen() {
 }
 
 void surviveReadersThatGoAway() { std::signal(SIGPIPE, SIG_IGN); }
+
+namespace {
+
+// The file to remove, for the handler: a copy of its own, and whether it is
+// to be removed. A handler may only touch such plain data.
+char removalPath[4096];
+volatile std::sig_atomic_t removalArmed = 0;
+bool handlersInstalled = false;
+
+void removeAndEnd(int signalNumber) {
+  if (removalArmed != 0) {
+    unlink(removalPath);
+  }
+  // Ends as the signal would have: its status says it, to the shell too.
+  std::signal(signalNumber, SIG_DFL);
+  std::raise(signalNumber);
+}
+
+void installHandlers() {
+  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction action {};
+    if (sigaction(signalNumber, nullptr, &action) == 0 && action.sa_handler != SIG_IGN) {
+      action.sa_handler = removeAndEnd;
+      sigemptyset(&action.sa_mask);
+      action.sa_flags = 0;
+      sigaction(signalNumber, &action, nullptr);
+    }
+  }
+}
+
+}  // namespace
+
+void removeOnFatalSignal(const char* path) {
+  removalArmed = 0;
+  const std::size_t length = std::strlen(path);
+  if (length >= sizeof removalPath) {
+    return;
+  }
+  std::memcpy(removalPath, path, length + 1);
+  if (!handlersInstalled) {
+    installHandlers();
+    handlersInstalled = true;
+  }
+  removalArmed = 1;
+}
+
+void forgetOnFatalSignal() { removalArmed = 0; }
 
 void pauseConsole() {}

@@ -6,17 +6,16 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/wide_name.h"
 
-std::FILE* openStreamForReading(const char* path) {
+int openForReading(const char* path) {
   const WideName name(path);
-  return name.get() != nullptr ? _wfopen(name.get(), L"r") : nullptr;
+  return name.get() != nullptr ? _wopen(name.get(), _O_RDONLY | _O_TEXT | _O_NOINHERIT) : -1;
 }
 
-int descriptorOfStream(std::FILE* file) { return _fileno(file); }
-
-bool streamsFoldLineEnds() { return true; }
+bool readingFoldsLineEnds() { return true; }
 
 long writeSome(int fd, const char* data, std::size_t size) {
   // One call writes at most an unsigned int's worth.
@@ -40,6 +39,68 @@ int openForWritingUntruncated(const char* path) {
   // A file that may be written but not read is still opened.
   return fd < 0 && errno == EACCES ? openWritable(path, false) : fd;
 }
+
+int openForWritingOnly(const char* path) { return openWritable(path, false); }
+
+int createBeside(const char* target, unsigned permissions, char* path, std::size_t size) {
+  // The folder part of target, up to and with its last separator, then the
+  // name.
+  const std::size_t length = std::strlen(target);
+  std::size_t name = length;
+  while (name > 0 && target[name - 1] != '/' && target[name - 1] != '\\' && target[name - 1] != ':') {
+    --name;
+  }
+  static const char kSuffix[] = ".enroll-XXXXXX";
+  if (name == length || length + sizeof kSuffix + 1 > size) {
+    errno = name == length ? EISDIR : ENAMETOOLONG;
+    return -1;
+  }
+  std::memcpy(path, target, name);
+  path[name] = '.';
+  std::memcpy(path + name + 1, target + name, length - name);
+  char* const letters = path + length + sizeof kSuffix - 6;
+  static unsigned long long counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::memcpy(path + length + 1, kSuffix, sizeof kSuffix);
+    unsigned long long value = GetTickCount64() ^ (static_cast<unsigned long long>(GetCurrentProcessId()) << 20) ^
+                               (++counter * 0x9E3779B97F4A7C15ULL);
+    for (int k = 0; k < 6; ++k) {
+      letters[k] = "abcdefghijklmnopqrstuvwxyz0123456789"[value % 36];
+      value /= 36;
+    }
+    const WideName wide(path);
+    if (wide.get() == nullptr) {
+      return -1;
+    }
+    const int mode = (permissions & 0200U) != 0 || permissions == kNewFilePermissions ? _S_IREAD | _S_IWRITE : _S_IREAD;
+    const int fd = _wopen(wide.get(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEXT | _O_NOINHERIT, mode);
+    if (fd >= 0 || errno != EEXIST) {
+      return fd;
+    }
+  }
+  return -1;
+}
+
+int syncToDisk(int fd) { return _commit(fd) == 0 ? 0 : errno; }
+
+int replaceFile(const char* from, const char* to) {
+  const WideName wideFrom(from);
+  const WideName wideTo(to);
+  if (wideFrom.get() == nullptr || wideTo.get() == nullptr) {
+    return errno;
+  }
+  if (MoveFileExW(wideFrom.get(), wideTo.get(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
+    return 0;
+  }
+  return GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
+}
+
+int removeFile(const char* path) {
+  const WideName name(path);
+  return name.get() != nullptr && _wunlink(name.get()) == 0 ? 0 : errno;
+}
+
+bool followLinks(const char* /*path*/, char* /*resolved*/, std::size_t /*size*/) { return false; }
 
 int openRegularFileForReading(const char* path) {
   const WideName name(path);

@@ -6,6 +6,10 @@ void keepStandardDescriptorsOpen() {}
 
 void surviveReadersThatGoAway() {}
 
+void removeOnFatalSignal(const char* /*path*/) {}
+
+void forgetOnFatalSignal() {}
+
 void pauseConsole() {
   std::system("pause");  // NOLINT(cert-env33-c): the fixed command is the point.
 }

@@ -1,0 +1,136 @@
+#!/usr/bin/env python3
+"""Requests are decided as they arrive, from a terminal, a FIFO or a pipe.
+
+  - The enrollment file is a pseudo-terminal: each request typed gets its
+    decision line at once, and one Ctrl-D at the start of a line ends the
+    input (the report is then written).
+  - The enrollment file is a FIFO whose writer stays open: three requests
+    written get their three decision lines while it is still open.
+  - The course file is a FIFO whose writer stays open after the catalogue:
+    the run decides the requests and ends all the same.
+Each wait has a deadline, so that a run that holds on is a failure, not a
+hang.
+"""
+
+import os
+import pty
+import select
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+COURSES = b"2\nCS101 2\nART200 1\n"
+DEADLINE = 10
+
+
+def read_line(process, deadline=DEADLINE):
+    """One line of the run's standard output, or None when none comes in time."""
+    line = b""
+    end = time.monotonic() + deadline
+    while not line.endswith(b"\n") and time.monotonic() < end:
+        ready, _, _ = select.select([process.stdout], [], [], 0.1)
+        if ready:
+            byte = os.read(process.stdout.fileno(), 1)
+            if not byte:
+                break
+            line += byte
+    return line if line.endswith(b"\n") else None
+
+
+def finish(process):
+    try:
+        process.wait(timeout=DEADLINE)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+        return None
+    return process.returncode
+
+
+def check_terminal(enroll, work, failures):
+    (work / "courses.txt").write_bytes(COURSES)
+    master, slave = pty.openpty()
+    terminal = os.ttyname(slave)
+    process = subprocess.Popen([str(enroll), "courses.txt", terminal, "report.txt"], cwd=work,
+                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    try:
+        for typed, decision in ((b"CS101 Ada Lovelace\n", b"Ada Lovelace has enrolled in CS101\n"),
+                                (b"ART200 Grace Hopper\n", b"Grace Hopper has enrolled in ART200\n")):
+            os.write(master, typed)
+            line = read_line(process)
+            if line != decision:
+                failures.append(f"a terminal: after {typed!r} the run showed {line!r}")
+        os.write(master, b"\x04")  # Ctrl-D, once
+        status = finish(process)
+        if status != 0:
+            failures.append(f"a terminal: one Ctrl-D did not end the run (status {status})")
+        elif (work / "report.txt").read_bytes() != b'"ART200",1\n"CS101",1\n':
+            failures.append("a terminal: the report is wrong")
+    finally:
+        if process.poll() is None:
+            process.kill()
+        os.close(master)
+        os.close(slave)
+        process.stdout.close()
+        process.stderr.close()
+
+
+def check_fifo_requests(enroll, work, failures):
+    (work / "courses.txt").write_bytes(COURSES)
+    os.mkfifo(work / "requests.fifo")
+    process = subprocess.Popen([str(enroll), "courses.txt", "requests.fifo", "report.txt"], cwd=work,
+                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    writer = os.open(work / "requests.fifo", os.O_WRONLY)
+    try:
+        os.write(writer, b"CS101 Al\nCS101 Bo\nCS101 Cy\n")
+        lines = [read_line(process) for _ in range(3)]
+        expected = [b"Al has enrolled in CS101\n", b"Bo has enrolled in CS101\n", b"Cy cannot be enrolled in CS101\n"]
+        if lines != expected:
+            failures.append(f"a FIFO of requests held open: the run showed {lines!r}")
+    finally:
+        os.close(writer)
+    if finish(process) != 0:
+        failures.append("a FIFO of requests: the run did not end when its writer did")
+    process.stdout.close()
+    process.stderr.close()
+
+
+def check_fifo_catalogue(enroll, work, failures):
+    (work / "requests.txt").write_bytes(b"CS101 Al\nART200 Bo\n")
+    os.mkfifo(work / "courses.fifo")
+    process = subprocess.Popen([str(enroll), "courses.fifo", "requests.txt", "report.txt"], cwd=work,
+                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    writer = os.open(work / "courses.fifo", os.O_WRONLY)
+    try:
+        os.write(writer, COURSES)
+        status = finish(process)  # the writer is still open
+        if status != 0:
+            failures.append(f"a FIFO catalogue held open: the run did not end (status {status})")
+        elif process.stdout.read() != b"Al has enrolled in CS101\nBo has enrolled in ART200\n":
+            failures.append("a FIFO catalogue held open: wrong decisions")
+    finally:
+        os.close(writer)
+        if process.poll() is None:
+            process.kill()
+        process.stdout.close()
+        process.stderr.close()
+
+
+def main():
+    if os.name != "posix":
+        print("skipped: needs pseudo-terminals and FIFOs")
+        return 77
+    enroll = Path(sys.argv[1]).resolve()
+    failures = []
+    for check in (check_terminal, check_fifo_requests, check_fifo_catalogue):
+        with tempfile.TemporaryDirectory(prefix="enroll-live-") as work:
+            check(enroll, Path(work), failures)
+    for failure in failures:
+        print(f"FAIL {failure}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,221 @@
+#!/usr/bin/env python3
+"""The report is replaced whole, or left as it was, whatever ends the run.
+
+Each scenario runs enroll in a folder of its own and checks the report byte
+for byte and that no other file is left behind:
+  - SIGTERM, SIGINT or SIGHUP while a 200,000-line report is being written:
+    the old report as it was, no new file left, and the run ended by the
+    signal;
+  - two runs started together on one report path, ten times: both succeed
+    and the report is one run's, whole;
+  - a file-size limit the new report does not fit in: status 1, "File too
+    large", the old report as it was; the same limit on standard output's
+    file: status 1, "enroll: standard output: File too large", and the report
+    still written in full;
+  - a FIFO as the report: the run waits for its reader, who gets the report;
+  - the permission bits of the old report are those of the new one, and a
+    report with a second name (a hard link) is written in place, so that
+    both names show it.
+"""
+
+import os
+import resource
+import select
+import signal
+import stat
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+TIMEOUT = 60
+
+
+def catalogue(count, prefix="C"):
+    return (f"{count}\n" + "".join(f"{prefix}{k:06d} 2\n" for k in range(count))).encode()
+
+
+def report_of(count, prefix="C", taken=0):
+    return b"".join(f'"{prefix}{k:06d}",{taken if k < 10 else 0}\n'.encode() for k in range(count))
+
+
+def requests(prefix="C", times=1):
+    return "".join(f"{prefix}{k:06d} Student {n}\n" for k in range(10) for n in range(times)).encode()
+
+
+def leftovers(work, keep):
+    return sorted(name for name in os.listdir(work) if name not in keep)
+
+
+def default_signals():
+    for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+        signal.signal(number, signal.SIG_DFL)
+
+
+def check_signals(enroll, work, failures):
+    old = report_of(20000, "OLD")
+    for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        (work / "courses.txt").write_bytes(catalogue(200000))
+        (work / "enrollment.txt").write_bytes(requests())
+        (work / "report.txt").write_bytes(old)
+        process = subprocess.Popen([str(enroll), "courses.txt", "enrollment.txt", "report.txt"], cwd=work,
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                   preexec_fn=default_signals)
+        deadline = time.monotonic() + TIMEOUT
+        while process.poll() is None and time.monotonic() < deadline:
+            if any(name.startswith(".report.txt.enroll-") for name in os.listdir(work)):
+                process.send_signal(number)
+                break
+            time.sleep(0.0005)
+        try:
+            process.communicate(timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.communicate()
+        what = f"{signal.Signals(number).name} while the report is written"
+        if process.returncode != -number:
+            failures.append(f"{what}: exit status {process.returncode}, expected the signal")
+        if (work / "report.txt").read_bytes() != old:
+            failures.append(f"{what}: the old report was changed")
+        left = leftovers(work, {"courses.txt", "enrollment.txt", "report.txt"})
+        if left:
+            failures.append(f"{what}: left {left}")
+
+
+def check_two_runs(enroll, work, failures):
+    (work / "a.txt").write_bytes(catalogue(20000, "A"))
+    (work / "b.txt").write_bytes(catalogue(20000, "B"))
+    (work / "ea.txt").write_bytes(requests("A"))
+    (work / "eb.txt").write_bytes(requests("B"))
+    expected = {report_of(20000, "A", 1), report_of(20000, "B", 1)}
+    for trial in range(10):
+        (work / "report.txt").write_bytes(b'"OLD",1\n')
+        runs = [subprocess.Popen([str(enroll), courses, requests_file, "report.txt"], cwd=work,
+                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                for courses, requests_file in (("a.txt", "ea.txt"), ("b.txt", "eb.txt"))]
+        statuses = [run.wait(timeout=TIMEOUT) for run in runs]
+        for run in runs:
+            run.stderr.close()
+        if statuses != [0, 0]:
+            failures.append(f"two runs at once, trial {trial}: statuses {statuses}")
+        if (work / "report.txt").read_bytes() not in expected:
+            failures.append(f"two runs at once, trial {trial}: the report is neither run's")
+        left = leftovers(work, {"a.txt", "b.txt", "ea.txt", "eb.txt", "report.txt"})
+        if left:
+            failures.append(f"two runs at once, trial {trial}: left {left}")
+    for name in ("a.txt", "b.txt", "ea.txt", "eb.txt", "report.txt"):
+        (work / name).unlink()
+
+
+def limited(size):
+    def prepare():
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)  # a write beyond the limit fails instead
+        resource.setrlimit(resource.RLIMIT_FSIZE, (size, size))
+    return prepare
+
+
+def check_file_size_limits(enroll, work, failures):
+    old = report_of(20000, "OLD")
+    (work / "courses.txt").write_bytes(catalogue(21000, "NEW-COURSE-"))  # longer than the old
+    (work / "enrollment.txt").write_bytes(requests())
+    (work / "report.txt").write_bytes(old)
+    result = subprocess.run([str(enroll), "courses.txt", "enrollment.txt", "report.txt"], cwd=work,
+                            stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT,
+                            preexec_fn=limited(len(old) + 100))
+    what = "a report beyond the file-size limit"
+    if result.returncode != 1 or result.stderr != b"enroll: report.txt: File too large\n":
+        failures.append(f"{what}: status {result.returncode}, {result.stderr!r}")
+    if (work / "report.txt").read_bytes() != old:
+        failures.append(f"{what}: the old report was changed")
+    left = leftovers(work, {"courses.txt", "enrollment.txt", "report.txt"})
+    if left:
+        failures.append(f"{what}: left {left}")
+
+    (work / "courses.txt").write_bytes(catalogue(50))
+    (work / "enrollment.txt").write_bytes(requests(times=300))
+    (work / "report.txt").unlink()
+    with open(work / "decisions.txt", "wb") as decisions:
+        result = subprocess.run([str(enroll), "courses.txt", "enrollment.txt", "report.txt"], cwd=work,
+                                stdin=subprocess.DEVNULL, stdout=decisions, stderr=subprocess.PIPE,
+                                timeout=TIMEOUT, preexec_fn=limited(64 * 1024))
+    what = "decisions beyond the file-size limit"
+    if result.returncode != 1 or result.stderr != b"enroll: standard output: File too large\n":
+        failures.append(f"{what}: status {result.returncode}, {result.stderr!r}")
+    if (work / "report.txt").read_bytes() != report_of(50, taken=2):
+        failures.append(f"{what}: the report is not whole")
+    (work / "decisions.txt").unlink()
+    (work / "report.txt").unlink()
+
+
+def check_fifo_report(enroll, work, failures):
+    (work / "courses.txt").write_bytes(catalogue(50))
+    (work / "enrollment.txt").write_bytes(requests())
+    os.mkfifo(work / "report.fifo")
+    process = subprocess.Popen([str(enroll), "courses.txt", "enrollment.txt", "report.fifo"], cwd=work,
+                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    time.sleep(0.5)
+    # Opened without waiting, and read with a deadline: a run that did not
+    # wait for its reader has gone, and nothing would ever come.
+    reader = os.open(work / "report.fifo", os.O_RDONLY | os.O_NONBLOCK)
+    received = b""
+    deadline = time.monotonic() + 5
+    try:
+        while time.monotonic() < deadline:
+            ready, _, _ = select.select([reader], [], [], 0.1)
+            if ready:
+                chunk = os.read(reader, 65536)
+                if not chunk and process.poll() is not None:
+                    break
+                received += chunk
+            elif process.poll() is not None and received:
+                break
+    finally:
+        os.close(reader)
+    try:
+        _, stderr = process.communicate(timeout=TIMEOUT)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        _, stderr = process.communicate()
+    if process.returncode != 0 or stderr:
+        failures.append(f"a FIFO report: status {process.returncode}, {stderr!r}")
+    if received != report_of(50, taken=1):
+        failures.append(f"a FIFO report read late: {len(received)} bytes")
+    (work / "report.fifo").unlink()
+
+
+def check_names_and_permissions(enroll, work, failures):
+    (work / "courses.txt").write_bytes(catalogue(50))
+    (work / "enrollment.txt").write_bytes(requests())
+    (work / "report.txt").write_bytes(b'"OLD",1\n')
+    os.chmod(work / "report.txt", 0o640)
+    result = subprocess.run([str(enroll), "courses.txt", "enrollment.txt", "report.txt"], cwd=work,
+                            stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT)
+    mode = stat.S_IMODE(os.stat(work / "report.txt").st_mode)
+    if result.returncode != 0 or mode != 0o640:
+        failures.append(f"a report of mode 640: status {result.returncode}, mode now {mode:o}")
+    os.link(work / "report.txt", work / "second-name.txt")
+    (work / "enrollment.txt").write_bytes(b"")
+    result = subprocess.run([str(enroll), "courses.txt", "enrollment.txt", "report.txt"], cwd=work,
+                            stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT)
+    if result.returncode != 0 or (work / "second-name.txt").read_bytes() != report_of(50):
+        failures.append("a report with a second name: the other name does not show the new report")
+
+
+def main():
+    if os.name != "posix":
+        print("skipped: needs POSIX signals, FIFOs and limits")
+        return 77
+    enroll = Path(sys.argv[1]).resolve()
+    failures = []
+    for check in (check_signals, check_two_runs, check_file_size_limits, check_fifo_report,
+                  check_names_and_permissions):
+        with tempfile.TemporaryDirectory(prefix="enroll-replace-") as work:
+            check(enroll, Path(work), failures)
+    for failure in failures:
+        print(f"FAIL {failure}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,118 @@
+// Preloaded into enroll (LD_PRELOAD), this stands between the program and the
+// system's read(): it counts the reads of one file and fails the chosen ones
+// with EIO, as a disk might, or cuts every read of it short:
+//
+//   ENROLL_FAIL_READS=NAME:K    the K-th read (from 1) of the file NAME fails
+//   ENROLL_FAIL_READS=NAME:K+   the K-th and every later read of it fails
+//   ENROLL_SHORT_READS=NAME:N   each read of NAME returns at most N bytes
+//   ENROLL_READ_LOG=PATH        at exit, one line a read of NAME: how many
+//                               bytes it returned (-1 for a failure)
+//
+// NAME is the last part of the file's path, as the descriptor's link in
+// /proc/self/fd shows it. Linux only.
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+using ReadFunction = ssize_t (*)(int, void*, size_t);
+
+struct Plan {
+  char name[256] = {};
+  long failAt = 0;  // 0: no failure
+  bool failLater = false;
+  long shortest = 0;  // 0: reads are not cut
+  long reads = 0;
+  long results[4096] = {};  // what each read returned, for the log
+  const char* log = nullptr;
+};
+
+Plan& plan() {
+  static Plan chosen = [] {
+    Plan made;
+    const char* fail = std::getenv("ENROLL_FAIL_READS");
+    const char* cut = std::getenv("ENROLL_SHORT_READS");
+    const char* spec = fail != nullptr ? fail : cut;
+    if (spec != nullptr) {
+      const char* colon = std::strrchr(spec, ':');
+      if (colon != nullptr && static_cast<std::size_t>(colon - spec) < sizeof made.name) {
+        std::memcpy(made.name, spec, static_cast<std::size_t>(colon - spec));
+        const long value = std::strtol(colon + 1, nullptr, 10);
+        if (fail != nullptr) {
+          made.failAt = value;
+          made.failLater = std::strchr(colon, '+') != nullptr;
+        } else {
+          made.shortest = value;
+        }
+      }
+    }
+    made.log = std::getenv("ENROLL_READ_LOG");
+    return made;
+  }();
+  return chosen;
+}
+
+// Whether fd is open on the planned file.
+bool isPlanned(int fd) {
+  if (plan().name[0] == '\0') {
+    return false;
+  }
+  char link[64];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  char target[4096];
+  const ssize_t length = readlink(link, target, sizeof target - 1);
+  if (length <= 0) {
+    return false;
+  }
+  target[length] = '\0';
+  const char* last = std::strrchr(target, '/');
+  return std::strcmp(last != nullptr ? last + 1 : target, plan().name) == 0;
+}
+
+struct LogAtExit {
+  ~LogAtExit() {
+    if (plan().log != nullptr) {
+      if (FILE* out = std::fopen(plan().log, "w")) {
+        for (long k = 0; k < plan().reads && k < 4096; ++k) {
+          std::fprintf(out, "%ld\n", plan().results[k]);
+        }
+        std::fclose(out);
+      }
+    }
+  }
+} logAtExit;
+
+}  // namespace
+
+extern "C" ssize_t read(int fd, void* buffer, size_t size) {
+  static const auto real = reinterpret_cast<ReadFunction>(dlsym(RTLD_NEXT, "read"));
+  if (!isPlanned(fd)) {
+    return real(fd, buffer, size);
+  }
+  const long number = ++plan().reads;
+  ssize_t result = -1;
+  if (plan().failAt > 0 && (number == plan().failAt || (plan().failLater && number > plan().failAt))) {
+    errno = EIO;
+  } else {
+    if (plan().shortest > 0 && size > static_cast<size_t>(plan().shortest)) {
+      size = static_cast<size_t>(plan().shortest);
+    }
+    result = real(fd, buffer, size);
+  }
+  if (number <= 4096) {
+    plan().results[number - 1] = static_cast<long>(result);
+  }
+  return result;
+}
+
+// What a fortified build calls in read()'s place.
+extern "C" ssize_t __read_chk(int fd, void* buffer, size_t size, size_t /*bufferSize*/) {
+  return read(fd, buffer, size);
+}
