@@ -49,8 +49,9 @@ constexpr unsigned kNewFilePermissions = 0x10000;
 // with errno set (ENAMETOOLONG when the path does not fit).
 int createBeside(const char* target, unsigned permissions, char* path, std::size_t size);
 
-// Hands what is written to fd to the disk. Returns 0, or the errno value of
-// the failure.
+// Hands what is written to fd to the disk, with what it takes to read it
+// back (fdatasync on Linux, fsync elsewhere, _commit on Windows). Returns 0,
+// or the errno value of the failure.
 int syncToDisk(int fd);
 
 // Gives the file at from the name to, in one step, in place of whatever file

@@ -81,7 +81,17 @@ int createBeside(const char* target, unsigned permissions, char* path, std::size
   return fd;
 }
 
-int syncToDisk(int fd) { return fsync(fd) == 0 ? 0 : errno; }
+// The data and what it takes to read it back (its size) are enough: the name
+// comes with the rename. On Linux fdatasync says just that, and spares the
+// file's times; it can also wait less for other files' data in the file
+// system's journal.
+int syncToDisk(int fd) {
+#ifdef __linux__
+  return fdatasync(fd) == 0 ? 0 : errno;
+#else
+  return fsync(fd) == 0 ? 0 : errno;
+#endif
+}
 
 int replaceFile(const char* from, const char* to) { return rename(from, to) == 0 ? 0 : errno; }
 
