@@ -6,13 +6,19 @@
 #include "platform/process.h"
 
 int Replacement::begin(const char* target, unsigned permissions) {
+  // No signal may come between the file's creation and the arrangement to
+  // remove it: it would be left behind.
+  holdFatalSignals();
   errno = 0;
   const int fd = createBeside(target, permissions, path_, sizeof path_);
+  const int failure = errno;
   if (fd >= 0) {
     target_ = target;
     active_ = true;
     removeOnFatalSignal(path_);
   }
+  releaseFatalSignals();
+  errno = failure;
   return fd;
 }
 

@@ -24,6 +24,11 @@ void removeOnFatalSignal(const char* path);
 // Forgets the path: the file is in its place, or gone.
 void forgetOnFatalSignal();
 
+// Holds SIGINT, SIGTERM and SIGHUP back until releaseFatalSignals(), so that
+// a file can be created and arranged to be removed with no signal between.
+void holdFatalSignals();
+void releaseFatalSignals();
+
 // Hands "pause" to the command processor: on Windows it keeps the console
 // window open until a key is pressed. Elsewhere there is no such command and
 // nothing happens.

@@ -71,4 +71,27 @@ void removeOnFatalSignal(const char* path) {
 
 void forgetOnFatalSignal() { removalArmed = 0; }
 
+namespace {
+
+sigset_t fatalSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGHUP);
+  return set;
+}
+
+}  // namespace
+
+void holdFatalSignals() {
+  const sigset_t set = fatalSignals();
+  sigprocmask(SIG_BLOCK, &set, nullptr);
+}
+
+void releaseFatalSignals() {
+  const sigset_t set = fatalSignals();
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
 void pauseConsole() {}

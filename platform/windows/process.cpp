@@ -10,6 +10,10 @@ void removeOnFatalSignal(const char* /*path*/) {}
 
 void forgetOnFatalSignal() {}
 
+void holdFatalSignals() {}
+
+void releaseFatalSignals() {}
+
 void pauseConsole() {
   std::system("pause");  // NOLINT(cert-env33-c): the fixed command is the point.
 }
