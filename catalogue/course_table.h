@@ -10,6 +10,7 @@
 #ifndef ENROLL_CATALOGUE_COURSE_TABLE_H_
 #define ENROLL_CATALOGUE_COURSE_TABLE_H_
 
+#include <string_view>
 #include <utility>
 
 #include "catalogue/course.h"
@@ -28,6 +29,9 @@ inline void insertInOrder(CourseTable& courses, int& numPlaced, Course course) {
 }
 inline int findCourse(const CourseTable& courses, int numCourses, const Course& searchFor) {
   return courses.findCourse(numCourses, searchFor);
+}
+inline int findCourse(const CourseTable& courses, int numCourses, std::string_view name) {
+  return courses.findCourse(numCourses, name);
 }
 
 #endif  // ENROLL_CATALOGUE_COURSE_TABLE_H_

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -32,11 +33,14 @@ struct TableForm {
   void insert(int& placed, Course course) { table->insertInOrder(placed, std::move(course)); }
   // Sealed before every lookup when kSealed, as the tool's table is once it
   // is loaded.
+  // The name alone finds what the record finds.
   int find(int numCourses, const Course& searchFor) {
     if (kSealed) {
       table->seal();
     }
-    return table->findCourse(numCourses, searchFor);
+    const int found = table->findCourse(numCourses, searchFor);
+    EXPECT_EQ(table->findCourse(numCourses, std::string_view(searchFor.name)), found) << searchFor.name;
+    return found;
   }
   const Course& operator[](int k) const { return (*table)[k]; }
   int size() const { return table->size(); }

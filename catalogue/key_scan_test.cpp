@@ -9,6 +9,7 @@
 #include <iostream>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -99,6 +100,8 @@ TEST(KeyedCourseTableTest, MatchesThePlainFormsOnRandomTables) {
       }
       for (const std::string& probe : probes) {
         const Course searchFor(probe);
+        ASSERT_EQ(table.findCourse(size, std::string_view(probe)), findCourse(plain.data(), size, searchFor))
+            << (sealed ? "sealed, " : "") << "round " << round << ", " << probe.size() << "-byte name";
         ASSERT_EQ(table.findCourse(size, searchFor), findCourse(plain.data(), size, searchFor))
             << (sealed ? "sealed, " : "") << "round " << round << ", " << probe.size() << "-byte name";
       }

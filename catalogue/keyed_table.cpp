@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstring>
 #include <new>
+#include <string_view>
 
 #include "catalogue/key_scan.h"
 
@@ -28,9 +29,28 @@ KeyedCourseTable::KeyedCourseTable(int numCourses) : numCourses_(numCourses) {
 namespace {
 
 // Bytes [at, at + 8) of name as a big-endian number, zero past its end. The
-// shifts are the same on every processor, so the number does not depend on
-// the machine's byte order.
-std::uint64_t bigEndianAt(const std::string& name, std::size_t at) {
+// number does not depend on the machine's byte order: eight bytes that are all
+// there are loaded at once and put in order, the last few of a name one by
+// one.
+std::uint64_t bigEndianAt(std::string_view name, std::size_t at) {
+  if (at >= name.size()) {
+    return 0;
+  }
+  if (at + 8 <= name.size()) {
+    std::uint64_t loaded = 0;
+    std::memcpy(&loaded, name.data() + at, 8);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return loaded;
+#elif defined(__GNUC__) || defined(__clang__)
+    return __builtin_bswap64(loaded);
+#else
+    std::uint64_t value = 0;
+    for (int k = 0; k < 8; ++k, loaded >>= 8) {
+      value = (value << 8) | (loaded & 0xFFU);
+    }
+    return value;
+#endif
+  }
   std::uint64_t value = 0;
   for (std::size_t k = at; k < at + 8; ++k) {
     value = (value << 8) | (k < name.size() ? static_cast<unsigned char>(name[k]) : 0U);
@@ -42,7 +62,7 @@ std::uint64_t bigEndianAt(const std::string& name, std::size_t at) {
 // their first offset bytes order like the names, but that names that agree
 // in the 16 bytes, or differ only by NUL bytes that the padding makes look
 // alike ("A" and "A\0"), have equal keys: equal keys settle nothing.
-NameKey keyOf(const std::string& name, std::size_t offset) {
+NameKey keyOf(std::string_view name, std::size_t offset) {
   return {bigEndianAt(name, offset), bigEndianAt(name, offset + 8)};
 }
 
@@ -109,14 +129,17 @@ void KeyedCourseTable::seal() {
 }
 
 int KeyedCourseTable::findCourse(int numCourses, const Course& searchFor) const {
+  return findCourse(numCourses, std::string_view(searchFor.name));
+}
+
+int KeyedCourseTable::findCourse(int numCourses, std::string_view name) const {
   assert(numCourses >= 0 && numCourses <= numCourses_);
   if (numCourses == 0) {
     return -1;
   }
   // Every name of the table starts with the shared prefix: a name that does
   // not is none of them.
-  const std::string& name = searchFor.name;
-  if (name.size() < prefix_ || std::memcmp(name.data(), courses_[0].name.data(), prefix_) != 0) {
+  if (name.size() < prefix_ || (prefix_ > 0 && std::memcmp(name.data(), courses_[0].name.data(), prefix_) != 0)) {
     return -1;
   }
   const NameKey key = keyOf(name, prefix_);
@@ -136,8 +159,9 @@ int KeyedCourseTable::findCourse(int numCourses, const Course& searchFor) const 
   // Past the records of an equal key whose names are less; a greater key is
   // a greater name, and the scan stops there.
   for (; i < numCourses && keys[i] == key; ++i) {
-    if (!(courses_[i] < searchFor)) {
-      return courses_[i] == searchFor ? i : -1;
+    const int order = std::string_view(courses_[i].name).compare(name);
+    if (order >= 0) {
+      return order == 0 ? i : -1;
     }
   }
   return -1;

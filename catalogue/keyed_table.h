@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "catalogue/course.h"
 
@@ -63,8 +64,10 @@ class KeyedCourseTable {
   void seal();
 
   // As the plain findCourse on the records; numCourses may be less than
-  // size(), never more.
+  // size(), never more. The second form takes the name alone, so that a
+  // caller need not copy it into a record.
   int findCourse(int numCourses, const Course& searchFor) const;
+  int findCourse(int numCourses, std::string_view name) const;
 
   // The shared prefix's length and the full key of record k, for tests.
   std::size_t sharedPrefix() const { return prefix_; }

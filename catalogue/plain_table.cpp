@@ -23,3 +23,13 @@ int PlainCourseTable::findCourse(int numCourses, const Course& searchFor) const 
   assert(numCourses >= 0 && numCourses <= numCourses_);
   return ::findCourse(courses_.get(), numCourses, searchFor);
 }
+
+int PlainCourseTable::findCourse(int numCourses, std::string_view name) const {
+  assert(numCourses >= 0 && numCourses <= numCourses_);
+  // The plain scan, with the name itself as the key.
+  int i = 0;
+  while (i < numCourses && std::string_view(courses_[i].name) < name) {
+    ++i;
+  }
+  return i < numCourses && courses_[i].name == name ? i : -1;
+}

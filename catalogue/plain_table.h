@@ -7,6 +7,8 @@
 #define ENROLL_CATALOGUE_PLAIN_TABLE_H_
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "catalogue/course.h"
 
@@ -42,8 +44,10 @@ class PlainCourseTable {
   void seal() {}
 
   // The plain findCourse on the records; numCourses may be less than size(),
-  // never more.
+  // never more. The second form takes the name alone, so that a caller need
+  // not copy it into a record.
   int findCourse(int numCourses, const Course& searchFor) const;
+  int findCourse(int numCourses, std::string_view name) const;
 
  private:
   int numCourses_;

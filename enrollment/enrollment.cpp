@@ -1,116 +1,79 @@
 #include "enrollment/enrollment.h"
 
+#include <cstring>
+#include <initializer_list>
 #include <iostream>
 #include <new>
-#include <stdexcept>
 #include <streambuf>
 #include <string>
+#include <string_view>
+
+#include "enrollment/request_reader.h"
+#include "enrollment/stream_areas.h"
 
 namespace {
 
-// The whitespace of the file formats. Fixed here rather than asked of the
-// stream's locale, which would cost a facet lookup for every request.
-bool isSpace(std::streambuf::int_type c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+constexpr std::string_view kAccepted = " has enrolled in ";
+constexpr std::string_view kRefused = " cannot be enrolled in ";
 
-// Skips whitespace, as std::ws does: reaching the end of the input sets
-// eofbit, and a stream that is not good is left alone. Returns whether a line
-// feed was skipped.
-bool skipSpace(std::istream& in) {
-  if (!in.good()) {
-    in.setstate(std::ios::failbit);
-    return false;
-  }
-  bool lineFeed = false;
-  std::streambuf& buffer = *in.rdbuf();
-  for (std::streambuf::int_type c = buffer.sgetc();; c = buffer.snextc()) {
-    if (std::streambuf::traits_type::eq_int_type(c, std::streambuf::traits_type::eof())) {
-      in.setstate(std::ios::eofbit);
-      return lineFeed;
-    }
-    if (!isSpace(c)) {
-      return lineFeed;
-    }
-    lineFeed = lineFeed || c == '\n';
-  }
-}
-
-// Reads a token into token, as in >> token does: whitespace first is
-// skipped; the whitespace that ends the token is not consumed; the end of the
-// input sets eofbit; reading nothing sets failbit and leaves token unchanged;
-// a token too long for memory sets badbit, as the library's own extractions
-// do, instead of throwing.
-void readToken(std::istream& in, std::string& token) {
-  skipSpace(in);
-  if (!in.good()) {
-    in.setstate(std::ios::failbit);
-    return;
-  }
-  token.clear();
-  try {
-    std::streambuf& buffer = *in.rdbuf();
-    for (std::streambuf::int_type c = buffer.sgetc(); !isSpace(c); c = buffer.snextc()) {
-      if (std::streambuf::traits_type::eq_int_type(c, std::streambuf::traits_type::eof())) {
-        in.setstate(std::ios::eofbit);
-        return;
+// Writes one decision line, STUDENT DECISION COURSE and a line end, into
+// standard output's buffer and flushes it: one write a line. The line is
+// built in the buffer itself where it has room, with no formatting to pass
+// through; a longer one goes in through the buffer's own writes.
+void announce(std::string_view studentName, std::string_view decision, std::string_view courseName) {
+  std::streambuf& out = *std::cout.rdbuf();
+  const std::size_t size = studentName.size() + decision.size() + courseName.size() + 1;
+  char* at = PutArea::next(out);
+  if (at != nullptr && static_cast<std::size_t>(PutArea::end(out) - at) >= size) {
+    for (const std::string_view piece : {studentName, decision, courseName}) {
+      if (!piece.empty()) {
+        std::memcpy(at, piece.data(), piece.size());
+        at += piece.size();
       }
-      token += std::streambuf::traits_type::to_char_type(c);
     }
-  } catch (const std::bad_alloc&) {
-    in.setstate(std::ios::badbit);
-  } catch (const std::length_error&) {
-    in.setstate(std::ios::badbit);
+    *at = '\n';
+    PutArea::put(out, size);
+  } else {
+    for (const std::string_view piece : {studentName, decision, courseName}) {
+      out.sputn(piece.data(), static_cast<std::streamsize>(piece.size()));
+    }
+    out.sputc('\n');
   }
-}
-
-// Whether the request just read is unusable: a name did not fit in memory
-// (badbit), or the input's buffer reports a read error (its pubsync() fails).
-// Either way badbit is set, so that the caller stops.
-bool readFailed(std::istream& in) {
-  if (!in.bad() && in.rdbuf()->pubsync() == -1) {
-    in.setstate(std::ios::badbit);
-  }
-  return in.bad();
+  out.pubsync();
 }
 
 }  // namespace
 
 int processEnrollments(std::istream& enrollmentIn, int numCourses, CourseTable& courses) {
-  // The course token is read straight into the lookup key.
-  Course searchFor;
-  std::string& courseName = searchFor.name;
-  std::string studentName;
+  std::streambuf& in = *enrollmentIn.rdbuf();
+  RequestReader requests(in);
+  std::string_view courseName;
   int withoutStudent = 0;
-  readToken(enrollmentIn, courseName);
   // End of file alone does not stop the loop: a last request with a course
-  // name but no student name is still decided. Only a failed read does.
-  while (!enrollmentIn.fail()) {
-    const bool nameOnLaterLine = skipSpace(enrollmentIn);
-    // getline leaves the name alone when it cannot read at all (the course
-    // name ended the file), so empty it first. The strings are reused: once
-    // they have grown to the longest names a request allocates nothing.
-    studentName.clear();
-    std::getline(enrollmentIn, studentName);
-    // A request is decided only once it was read whole.
-    if (readFailed(enrollmentIn)) {
-      return withoutStudent;
+  // name but no student name is still decided. Only a course name that
+  // cannot be read does.
+  while (requests.readCourseName(courseName)) {
+    bool nameOnLaterLine = false;
+    const std::string_view studentName = requests.readStudentName(nameOnLaterLine);
+    // A request is decided only once it was read whole: not when a name did
+    // not fit in memory, nor when the input reports a read error.
+    if (requests.outOfMemory() || in.pubsync() == -1) {
+      break;
     }
     // Only the end of the file leaves the name empty.
     if (nameOnLaterLine || studentName.empty()) {
       ++withoutStudent;
     }
-
-    const int index = findCourse(courses, numCourses, searchFor);
-    if (index >= 0 && courses[index].enrolled < courses[index].capacity) {
-      std::cout << studentName << " has enrolled in " << courseName << std::endl;
+    // The course name itself is the search key: nothing is copied.
+    const int index = findCourse(courses, numCourses, courseName);
+    const bool accepted = index >= 0 && courses[index].enrolled < courses[index].capacity;
+    announce(studentName, accepted ? kAccepted : kRefused, courseName);
+    if (accepted) {
       courses.enrollOne(index);
-    } else {
-      std::cout << studentName << " cannot be enrolled in " << courseName << std::endl;
     }
-
-    readToken(enrollmentIn, courseName);
   }
-  readFailed(enrollmentIn);
+  if (requests.outOfMemory() || in.pubsync() == -1) {
+    enrollmentIn.setstate(std::ios::badbit);
+  }
   return withoutStudent;
 }

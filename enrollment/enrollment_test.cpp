@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <istream>
+#include <iterator>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/capture_stdout.h"
@@ -17,15 +22,47 @@ struct Outcome {
   int withoutStudent = 0;     // what processEnrollments returned
 };
 
-// Decides requests against a table given in name order as name/capacity pairs.
-Outcome decide(const std::vector<std::pair<std::string, int>>& catalogue, const std::string& requests) {
+// Hands its text over a few bytes at a time through one small window that
+// each refill overwrites, as an input file's buffer does at its block
+// boundaries: names and lines then run across refills, and a name left in
+// the window is gone after one.
+class Trickle : public std::streambuf {
+ public:
+  Trickle(std::string text, std::size_t step) : text_(std::move(text)), step_(std::min(step, sizeof window_)) {}
+
+ protected:
+  int_type underflow() override {
+    if (at_ == text_.size()) {
+      return traits_type::eof();
+    }
+    const std::size_t count = std::min(step_, text_.size() - at_);
+    std::fill(std::begin(window_), std::end(window_), '#');
+    text_.copy(window_, count, at_);
+    at_ += count;
+    setg(window_, window_, window_ + count);
+    return traits_type::to_int_type(window_[0]);
+  }
+
+ private:
+  std::string text_;
+  std::size_t step_;
+  std::size_t at_ = 0;
+  char window_[64] = {};
+};
+
+// Decides requests against a table given in name order as name/capacity
+// pairs, the requests handed over step bytes at a time (0: 64 at a time,
+// more than any case holds).
+Outcome decide(const std::vector<std::pair<std::string, int>>& catalogue, const std::string& requests,
+               std::size_t step = 0) {
   std::vector<Course> records;
   for (const auto& [name, capacity] : catalogue) {
     records.emplace_back(name);
     records.back().capacity = capacity;
   }
   const auto table = tableOf(records);
-  std::istringstream in(requests);
+  Trickle trickle(requests, step > 0 ? step : 64);
+  std::istream in(&trickle);
   Outcome outcome;
   {
     const CaptureStdout capture;
@@ -82,10 +119,12 @@ TEST(ProcessEnrollmentsTest, DecidesEachRequestInFileOrder) {
       {"a carriage return not before a line feed stays", "ART A\rB\n", "A\rB has enrolled in ART\n", {1, 0, 0}},
   };
   for (const DecideCase& c : cases) {
-    const Outcome outcome = decide({{"ART", 2}, {"BIO", 0}, {"CS101", 1}}, c.requests);
-    EXPECT_EQ(outcome.output, c.output) << c.what;
-    EXPECT_EQ(outcome.enrolled, c.enrolled) << c.what;
-    EXPECT_EQ(outcome.withoutStudent, c.withoutStudent) << c.what;
+    for (const std::size_t step : {0, 1, 2, 3, 5}) {
+      const Outcome outcome = decide({{"ART", 2}, {"BIO", 0}, {"CS101", 1}}, c.requests, step);
+      EXPECT_EQ(outcome.output, c.output) << c.what << ", " << step << " bytes at a time";
+      EXPECT_EQ(outcome.enrolled, c.enrolled) << c.what << ", " << step << " bytes at a time";
+      EXPECT_EQ(outcome.withoutStudent, c.withoutStudent) << c.what << ", " << step << " bytes at a time";
+    }
   }
 }
 
@@ -111,9 +150,12 @@ TEST(ProcessEnrollmentsTest, FailedStandardOutputChangesNoDecision) {
   art.capacity = 1;
   const auto table = tableOf({art});
   std::istringstream in("ART Al\nART Bo\n");
-  std::cout.setstate(std::ios::badbit);
-  processEnrollments(in, 1, *table);
-  std::cout.clear();
+  {
+    const CaptureStdout capture;
+    std::cout.setstate(std::ios::badbit);
+    processEnrollments(in, 1, *table);
+    std::cout.clear();
+  }
   EXPECT_EQ((*table)[0].enrolled, 1);
 }
 

@@ -245,8 +245,13 @@ bool InputFile::isUtf16(std::size_t count) const {
 // looking one byte ahead for a CR at the end of the block, and returns how
 // many bytes are left.
 std::size_t InputFile::foldLineEnds(std::size_t count) {
-  std::size_t kept = 0;
-  for (std::size_t k = 0; k < count; ++k) {
+  // Most blocks hold no CR at all: nothing moves before the first one.
+  const auto* first = static_cast<const char*>(std::memchr(buffer_.data(), '\r', count));
+  if (first == nullptr) {
+    return count;
+  }
+  std::size_t kept = static_cast<std::size_t>(first - buffer_.data());
+  for (std::size_t k = kept; k < count; ++k) {
     if (buffer_[k] == '\r') {
       const int next = k + 1 < count ? static_cast<unsigned char>(buffer_[k + 1]) : peekNext();
       if (next == '\n') {

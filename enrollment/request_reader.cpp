@@ -1,0 +1,130 @@
+#include "enrollment/request_reader.h"
+
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+#include "enrollment/stream_areas.h"
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+}  // namespace
+
+// Makes sure the get area holds a byte, refilling it when it is used up;
+// false at the end of the input. A view marked to keep is moved out of the
+// buffer first.
+bool RequestReader::fill() {
+  if (GetArea::next(in_) < GetArea::end(in_)) {
+    return true;
+  }
+  if (atEnd_) {
+    return false;
+  }
+  if (keep_ != nullptr && !keep_->empty() && keep_->data() != courseJoin_.data()) {
+    courseKept_.assign(keep_->data(), keep_->size());
+    *keep_ = courseKept_;
+  }
+  keep_ = nullptr;
+  atEnd_ = std::streambuf::traits_type::eq_int_type(in_.sgetc(), std::streambuf::traits_type::eof());
+  return !atEnd_;
+}
+
+// Skips whitespace; returns whether a LF was among it.
+bool RequestReader::skipSpace() {
+  bool lineFeed = false;
+  while (fill()) {
+    const char* at = GetArea::next(in_);
+    const char* const end = GetArea::end(in_);
+    while (at < end && isSpace(*at)) {
+      lineFeed = lineFeed || *at == '\n';
+      ++at;
+    }
+    GetArea::take(in_, at);
+    if (at < end) {
+      break;
+    }
+  }
+  return lineFeed;
+}
+
+bool RequestReader::readCourseName(std::string_view& courseName) {
+  keep_ = nullptr;
+  skipSpace();
+  if (outOfMemory_ || !fill()) {
+    return false;
+  }
+  const char* start = GetArea::next(in_);
+  const char* const end = GetArea::end(in_);
+  const char* at = start;
+  while (at < end && !isSpace(*at)) {
+    ++at;
+  }
+  GetArea::take(in_, at);
+  if (at < end) {
+    courseName = std::string_view(start, static_cast<std::size_t>(at - start));
+    keep_ = &courseName;  // in the buffer: moved out of it if it refills
+    return true;
+  }
+  // The name runs on past the buffer: joined in a string of its own.
+  try {
+    courseJoin_.assign(start, at);
+    while (fill()) {
+      start = GetArea::next(in_);
+      const char* const blockEnd = GetArea::end(in_);
+      at = start;
+      while (at < blockEnd && !isSpace(*at)) {
+        ++at;
+      }
+      courseJoin_.append(start, at);
+      GetArea::take(in_, at);
+      if (at < blockEnd) {
+        break;
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    outOfMemory_ = true;
+    return false;
+  } catch (const std::length_error&) {
+    outOfMemory_ = true;
+    return false;
+  }
+  courseName = courseJoin_;
+  return true;
+}
+
+std::string_view RequestReader::readStudentName(bool& onLaterLine) {
+  onLaterLine = skipSpace();
+  if (!fill()) {
+    return {};
+  }
+  const char* start = GetArea::next(in_);
+  const char* end = GetArea::end(in_);
+  const auto* lineEnd = static_cast<const char*>(std::memchr(start, '\n', static_cast<std::size_t>(end - start)));
+  if (lineEnd != nullptr) {
+    GetArea::take(in_, lineEnd + 1);
+    return {start, static_cast<std::size_t>(lineEnd - start)};
+  }
+  try {
+    studentJoin_.assign(start, end);
+    GetArea::take(in_, end);
+    while (fill()) {
+      start = GetArea::next(in_);
+      end = GetArea::end(in_);
+      lineEnd = static_cast<const char*>(std::memchr(start, '\n', static_cast<std::size_t>(end - start)));
+      studentJoin_.append(start, lineEnd != nullptr ? lineEnd : end);
+      GetArea::take(in_, lineEnd != nullptr ? lineEnd + 1 : end);
+      if (lineEnd != nullptr) {
+        break;
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    outOfMemory_ = true;
+    return {};
+  } catch (const std::length_error&) {
+    outOfMemory_ = true;
+    return {};
+  }
+  return studentJoin_;
+}
