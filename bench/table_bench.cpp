@@ -56,8 +56,9 @@ void BM_InsertRandom(benchmark::State& state) {
 
 // A table in name order, as readCourses leaves it.
 std::unique_ptr<CourseTable> orderedTable(const Workload& workload) {
+  const std::vector<std::string> names = workload.courseNames();
   std::vector<Course> records;
-  for (const std::string& name : workload.courseNames()) {
+  for (const std::string& name : names) {
     records.emplace_back(name);
   }
   return tableOf(records);
@@ -75,7 +76,7 @@ void BM_FindHitNearEnd(benchmark::State& state) {
 void BM_FindMiss(benchmark::State& state) {
   const auto table = orderedTable(workloadOf(static_cast<int>(state.range(0))));
   // Just below the last name: the scan goes through all the others.
-  std::string name = (*table)[table->size() - 1].name;
+  std::string name((*table)[table->size() - 1].name);
   name.back() = static_cast<char>(name.back() - 1);
   name += '~';
   const Course key(name);

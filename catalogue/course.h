@@ -1,7 +1,9 @@
 // The course record and the plain forms of the table's two operations.
 //
 // A Course is one entry of the catalogue: a name, how many students the course
-// takes, and how many it has accepted so far. Records order and compare by name
+// takes, and how many it has accepted so far. The name is a view of bytes
+// that someone else owns: the table a record is placed in keeps its own copy
+// (catalogue/name_arena.h), so a record is plain bytes that moves as such. Records order and compare by name
 // alone, byte by byte as unsigned values, with a prefix before any longer name;
 // there is no locale collation and case matters.
 //
@@ -16,22 +18,21 @@
 #define ENROLL_CATALOGUE_COURSE_H_
 
 #include <cstdint>
-#include <string>
-#include <utility>
+#include <string_view>
 
 struct Course {
   // A default record: empty name, capacity 0, nobody enrolled.
   Course() = default;
 
   // A record that carries only a name, used as a lookup key; its capacity and
-  // enrolled count are 0 and mean nothing.
-  explicit Course(std::string courseName) : name(std::move(courseName)) {}
+  // enrolled count are 0 and mean nothing. The bytes must outlive the view.
+  explicit Course(std::string_view courseName) : name(courseName) {}
 
-  std::string name;
+  std::string_view name;
   std::int32_t capacity = 0;
   std::int32_t enrolled = 0;
 
-  // Intentionally copyable: a record is a value.
+  // Intentionally copyable: a record is a value (its name a view).
 };
 
 // Orders by name: unsigned bytes, shorter first on a common prefix.

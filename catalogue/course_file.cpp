@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <istream>
 #include <streambuf>
-#include <utility>
+#include <string>
 
 namespace {
 
@@ -31,9 +31,13 @@ bool textFollows(std::istream& in) {
 CourseFileReading readCourses(std::istream& coursesIn, int numCourses, CourseTable& courses) {
   CourseFileReading reading;
   int i = 0;
+  // Each name is read into one string, reused, and copied from there into
+  // the table, which keeps the bytes.
+  std::string name;
   while (i < numCourses) {
-    Course course;
-    coursesIn >> course.name;
+    name.clear();
+    coursesIn >> name;
+    Course course(name);
     // The stream stores its own limit for a number outside 32 bits; a value
     // that could not be read keeps the default capacity of 0 instead.
     std::int32_t capacity = 0;
@@ -45,9 +49,10 @@ CourseFileReading readCourses(std::istream& coursesIn, int numCourses, CourseTab
       // leaves its limit, not 0, even at the end of the file.
       reading.end = coursesIn.eof() && capacity == 0 ? CourseFileEnd::endsEarly : CourseFileEnd::unreadableCapacity;
     }
-    // Moved, not copied: a name that only just fitted in memory must not
-    // need a second copy for the table.
-    insertInOrder(courses, i, std::move(course));
+    insertInOrder(courses, i, course);
+    if (courses.outOfMemory()) {
+      coursesIn.setstate(std::ios::badbit);  // as when the name did not fit
+    }
   }
   if (reading.end == CourseFileEnd::asCounted && !coursesIn.fail() && textFollows(coursesIn)) {
     reading.end = CourseFileEnd::textAfter;

@@ -24,8 +24,9 @@ using CourseTable = KeyedCourseTable;
 #endif
 
 // The two operations as the stages call them, on the tool's table.
+// cppcheck-suppress passedByValue ; a record is a value of a few plain bytes
 inline void insertInOrder(CourseTable& courses, int& numPlaced, Course course) {
-  courses.insertInOrder(numPlaced, std::move(course));
+  courses.insertInOrder(numPlaced, course);
 }
 inline int findCourse(const CourseTable& courses, int numCourses, const Course& searchFor) {
   return courses.findCourse(numCourses, searchFor);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,13 +19,19 @@ namespace {
 // The forms of the table's operations, behind one face, so that every test
 // below runs on each: the plain comparison of names on an array, the plain
 // table, and the keyed table, unsealed and sealed.
+// The plain array keeps views of names that the form keeps itself, as a
+// table keeps its own.
 struct ArrayForm {
   explicit ArrayForm(std::size_t size) : courses(size) {}
-  void insert(int& placed, Course course) { insertInOrder(courses.data(), placed, std::move(course)); }
+  void insert(int& placed, Course course) {
+    course.name = names.emplace_back(course.name);
+    insertInOrder(courses.data(), placed, course);
+  }
   int find(int numCourses, const Course& searchFor) { return findCourse(courses.data(), numCourses, searchFor); }
   const Course& operator[](int k) const { return courses[static_cast<std::size_t>(k)]; }
   int size() const { return static_cast<int>(courses.size()); }
   std::vector<Course> courses;
+  std::deque<std::string> names;  // never moved once in
 };
 
 template <typename Table, bool kSealed>
@@ -94,7 +101,7 @@ template <typename Form>
 std::vector<std::string> namesOf(const Form& table) {
   std::vector<std::string> names;
   for (int k = 0; k < table.size(); ++k) {
-    names.push_back(table[k].name);
+    names.emplace_back(table[k].name);
   }
   return names;
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <iostream>
 #include <random>
 #include <string>
@@ -29,7 +30,7 @@ int compareKeys(NameKey a, NameKey b) {
 }
 
 // The key of 16 bytes of name from offset on, spelled out byte by byte.
-NameKey keyAt(const std::string& name, std::size_t offset) {
+NameKey keyAt(std::string_view name, std::size_t offset) {
   NameKey key;
   for (std::size_t k = 0; k < 16; ++k) {
     const std::uint64_t byte = offset + k < name.size() ? static_cast<unsigned char>(name[offset + k]) : 0;
@@ -69,7 +70,7 @@ TEST(KeyedCourseTableTest, MatchesThePlainFormsOnRandomTables) {
     const std::string shared = round % 3 == 0 ? "" : round % 3 == 1 ? "2026FA-" : "2026FA-MATH0042-SECTION-000";
     std::vector<Course> plain(static_cast<std::size_t>(size));
     KeyedCourseTable table(size);
-    std::vector<std::string> names;
+    std::deque<std::string> names;  // the plain array's names: never moved once in
     int plainPlaced = 0;
     int tablePlaced = 0;
     for (int k = 0; k < size; ++k) {
@@ -89,7 +90,7 @@ TEST(KeyedCourseTableTest, MatchesThePlainFormsOnRandomTables) {
       ASSERT_EQ(table.keyLow(k), key.low) << "round " << round << ", slot " << k;
     }
     // Every name of the table, and as many that are probably not in it.
-    std::vector<std::string> probes = names;
+    std::vector<std::string> probes(names.begin(), names.end());
     for (int k = 0; k < size + 5; ++k) {
       probes.push_back(k % 2 == 0 ? shared + makeName() : makeName());
       probes.push_back(shared.substr(0, static_cast<std::size_t>(k) % (shared.size() + 1)));
@@ -142,7 +143,7 @@ TEST(KeyScanTest, EveryScanStopsAtTheFirstKeyNotLess) {
   for (int round = 0; round < 300; ++round) {
     // Past 64 keys, so that the widest steps of the vector scans are taken.
     const int size = round % 3 == 0 ? round % 150 : round % 40;
-    std::vector<std::string> names;
+    std::deque<std::string> names;  // the plain array's names: never moved once in
     for (int k = 0; k < size; ++k) {
       names.push_back(makeName());
     }

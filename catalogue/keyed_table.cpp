@@ -67,7 +67,7 @@ NameKey keyOf(std::string_view name, std::size_t offset) {
 }
 
 // How many of the first limit bytes a and b share.
-std::size_t sharedLength(const std::string& a, const std::string& b, std::size_t limit) {
+std::size_t sharedLength(std::string_view a, std::string_view b, std::size_t limit) {
   const std::size_t most = std::min({limit, a.size(), b.size()});
   std::size_t k = 0;
   while (k < most && a[k] == b[k]) {
@@ -80,7 +80,7 @@ std::size_t sharedLength(const std::string& a, const std::string& b, std::size_t
 
 // Shortens the shared prefix to what name has of it, and re-derives the keys
 // of the placed records when it does: they must follow the prefix.
-void KeyedCourseTable::adoptPrefixOf(const std::string& name, int numPlaced) {
+void KeyedCourseTable::adoptPrefixOf(std::string_view name, int numPlaced) {
   if (numPlaced == 0) {
     prefix_ = name.size();  // one name shares all of itself
     return;
@@ -100,6 +100,7 @@ void KeyedCourseTable::adoptPrefixOf(const std::string& name, int numPlaced) {
 void KeyedCourseTable::insertInOrder(int& numPlaced, Course course) {
   assert(numPlaced >= 0 && numPlaced < numCourses_);
   sealed_ = false;  // the lead keys would be stale
+  course.name = names_.keep(course.name);
   adoptPrefixOf(course.name, numPlaced);
   const NameKey key = keyOf(course.name, prefix_);
   const KeyColumns keys{high_.get(), low_.get()};
@@ -110,12 +111,13 @@ void KeyedCourseTable::insertInOrder(int& numPlaced, Course course) {
   while (j >= 0 && keys[j] == key && course < courses_[j]) {
     --j;
   }
-  // Every record above the slot moves up one, its key with it.
+  // Every record above the slot moves up one, its key with it: records are
+  // plain bytes, so each column moves as one block.
   const int slot = j + 1;
-  std::move_backward(courses_.get() + slot, courses_.get() + numPlaced, courses_.get() + numPlaced + 1);
+  std::copy_backward(courses_.get() + slot, courses_.get() + numPlaced, courses_.get() + numPlaced + 1);
   std::copy_backward(high_.get() + slot, high_.get() + numPlaced, high_.get() + numPlaced + 1);
   std::copy_backward(low_.get() + slot, low_.get() + numPlaced, low_.get() + numPlaced + 1);
-  courses_[slot] = std::move(course);
+  courses_[slot] = course;
   high_[slot] = key.high;
   low_[slot] = key.low;
   ++numPlaced;
@@ -129,7 +131,7 @@ void KeyedCourseTable::seal() {
 }
 
 int KeyedCourseTable::findCourse(int numCourses, const Course& searchFor) const {
-  return findCourse(numCourses, std::string_view(searchFor.name));
+  return findCourse(numCourses, searchFor.name);
 }
 
 int KeyedCourseTable::findCourse(int numCourses, std::string_view name) const {
@@ -159,7 +161,7 @@ int KeyedCourseTable::findCourse(int numCourses, std::string_view name) const {
   // Past the records of an equal key whose names are less; a greater key is
   // a greater name, and the scan stops there.
   for (; i < numCourses && keys[i] == key; ++i) {
-    const int order = std::string_view(courses_[i].name).compare(name);
+    const int order = courses_[i].name.compare(name);
     if (order >= 0) {
       return order == 0 ? i : -1;
     }

@@ -31,6 +31,7 @@
 #include <string_view>
 
 #include "catalogue/course.h"
+#include "catalogue/name_arena.h"
 
 class KeyedCourseTable {
  public:
@@ -56,9 +57,14 @@ class KeyedCourseTable {
   // Counts one more accepted student in record k.
   void enrollOne(int k) { ++courses_[k].enrolled; }
 
-  // As the plain insertInOrder on the records.
+  // As the plain insertInOrder on the records, with a copy of the name's
+  // bytes that the table keeps. If memory for them cannot be had, the record
+  // is placed nameless and outOfMemory() says so.
   // REQUIRES: 0 <= numPlaced < size(), numPlaced records placed so far.
   void insertInOrder(int& numPlaced, Course course);
+
+  // Whether the bytes of a name could not be kept.
+  bool outOfMemory() const { return names_.failed(); }
 
   // Tells the table that every record is placed: lookups get the lead keys.
   void seal();
@@ -75,7 +81,7 @@ class KeyedCourseTable {
   std::uint64_t keyLow(int k) const { return low_[k]; }
 
  private:
-  void adoptPrefixOf(const std::string& name, int numPlaced);
+  void adoptPrefixOf(std::string_view name, int numPlaced);
 
   int numCourses_;
   std::unique_ptr<Course[]> courses_;
@@ -84,6 +90,7 @@ class KeyedCourseTable {
   std::unique_ptr<std::int16_t[]> lead_;
   std::size_t prefix_ = 0;
   bool sealed_ = false;
+  NameArena names_;
 };
 
 #endif  // ENROLL_CATALOGUE_KEYED_TABLE_H_

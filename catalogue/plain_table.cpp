@@ -16,7 +16,8 @@ PlainCourseTable::PlainCourseTable(int numCourses) : numCourses_(numCourses) {
 
 void PlainCourseTable::insertInOrder(int& numPlaced, Course course) {
   assert(numPlaced >= 0 && numPlaced < numCourses_);
-  ::insertInOrder(courses_.get(), numPlaced, std::move(course));
+  course.name = names_.keep(course.name);
+  ::insertInOrder(courses_.get(), numPlaced, course);
 }
 
 int PlainCourseTable::findCourse(int numCourses, const Course& searchFor) const {
@@ -28,7 +29,7 @@ int PlainCourseTable::findCourse(int numCourses, std::string_view name) const {
   assert(numCourses >= 0 && numCourses <= numCourses_);
   // The plain scan, with the name itself as the key.
   int i = 0;
-  while (i < numCourses && std::string_view(courses_[i].name) < name) {
+  while (i < numCourses && courses_[i].name < name) {
     ++i;
   }
   return i < numCourses && courses_[i].name == name ? i : -1;

@@ -1,16 +1,16 @@
 // The course table as a plain array of records, run by the plain
 // insertInOrder and findCourse of catalogue/course.h. It keeps nothing but the
-// records: the twin against which the keyed table (catalogue/keyed_table.h)
-// is measured and tested, with the same face.
+// records and the bytes of their names: the twin against which the keyed
+// table (catalogue/keyed_table.h) is measured and tested, with the same face.
 
 #ifndef ENROLL_CATALOGUE_PLAIN_TABLE_H_
 #define ENROLL_CATALOGUE_PLAIN_TABLE_H_
 
 #include <memory>
-#include <string>
 #include <string_view>
 
 #include "catalogue/course.h"
+#include "catalogue/name_arena.h"
 
 class PlainCourseTable {
  public:
@@ -36,9 +36,14 @@ class PlainCourseTable {
   // Counts one more accepted student in record k.
   void enrollOne(int k) { ++courses_[k].enrolled; }
 
-  // The plain insertInOrder on the records.
+  // The plain insertInOrder on the records, with a copy of the name's bytes
+  // that the table keeps. If memory for them cannot be had, the record is
+  // placed nameless and outOfMemory() says so.
   // REQUIRES: 0 <= numPlaced < size(), numPlaced records placed so far.
   void insertInOrder(int& numPlaced, Course course);
+
+  // Whether the bytes of a name could not be kept.
+  bool outOfMemory() const { return names_.failed(); }
 
   // Nothing to derive: the plain scan reads the records.
   void seal() {}
@@ -52,6 +57,7 @@ class PlainCourseTable {
  private:
   int numCourses_;
   std::unique_ptr<Course[]> courses_;
+  NameArena names_;
 };
 
 #endif  // ENROLL_CATALOGUE_PLAIN_TABLE_H_
