@@ -7,6 +7,9 @@
 
 namespace {
 
+// How often a watcher hears of the load: rarely enough to cost nothing.
+constexpr int kRecordsBetweenWatches = 4096;
+
 // Whether anything but whitespace is left in in, which must not have failed,
 // as far as it can be seen without waiting: an input from a pipe whose
 // writer stays open must not hold the run once its last record is in.
@@ -28,7 +31,8 @@ bool textFollows(std::istream& in) {
 
 }  // namespace
 
-CourseFileReading readCourses(std::istream& coursesIn, int numCourses, CourseTable& courses) {
+CourseFileReading readCourses(std::istream& coursesIn, int numCourses, CourseTable& courses,
+                              const LoadWatcher* watcher) {
   CourseFileReading reading;
   int i = 0;
   // Each name is read into one string, reused, and copied from there into
@@ -53,6 +57,12 @@ CourseFileReading readCourses(std::istream& coursesIn, int numCourses, CourseTab
     if (courses.outOfMemory()) {
       coursesIn.setstate(std::ios::badbit);  // as when the name did not fit
     }
+    if (watcher != nullptr && i % kRecordsBetweenWatches == 0) {
+      watcher->seen(watcher->context, i, numCourses);
+    }
+  }
+  if (watcher != nullptr) {
+    watcher->seen(watcher->context, numCourses, numCourses);
   }
   if (reading.end == CourseFileEnd::asCounted && !coursesIn.fail() && textFollows(coursesIn)) {
     reading.end = CourseFileEnd::textAfter;

@@ -20,6 +20,13 @@ enum class CourseFileEnd {
   textAfter,           // text follows the last of the numCourses records
 };
 
+// Told how far a long load has come: every few thousand records, and once at
+// the end, with numRead == numCourses. Intentionally copyable.
+struct LoadWatcher {
+  void (*seen)(void* context, int numRead, int numCourses) = nullptr;
+  void* context = nullptr;
+};
+
 struct CourseFileReading {
   CourseFileEnd end = CourseFileEnd::asCounted;
   int wholeRecords = 0;  // records read with both name and capacity
@@ -35,8 +42,10 @@ struct CourseFileReading {
 // empty-named, as after any failure. What follows the last record is only
 // looked at, up to its first byte that is not whitespace, and only as far as
 // the stream can give it without waiting (rdbuf()->in_avail() > 0). Returns
-// how the file matched its count, for the caller to say.
+// how the file matched its count, for the caller to say. A watcher, when
+// given, hears how far the load has come.
 // REQUIRES: courses holds numCourses default records; numCourses >= 0.
-CourseFileReading readCourses(std::istream& coursesIn, int numCourses, CourseTable& courses);
+CourseFileReading readCourses(std::istream& coursesIn, int numCourses, CourseTable& courses,
+                              const LoadWatcher* watcher = nullptr);
 
 #endif  // ENROLL_CATALOGUE_COURSE_FILE_H_

@@ -65,7 +65,8 @@ int enroll(int argc, char* argv[]) {
     std::istream coursesIn(&courseFile);
     std::istream enrollmentIn(&enrollmentFile);
     std::ostream reportOut(&report);
-    end.run = runEnrollment(coursesIn, enrollmentIn, reportOut);
+    LoadProgress progress(end.coursePath);
+    end.run = runEnrollment(coursesIn, enrollmentIn, reportOut, progress.watcher());
     takeStreamFailure(coursesIn, courseFile);
     takeStreamFailure(enrollmentIn, enrollmentFile);
   }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
 
@@ -18,11 +19,14 @@ class LineBuffer {
  public:
   void add(const char* text) {
     for (; *text != '\0'; ++text) {
-      if (size_ == bytes_.size()) {
-        flush();
-      }
-      bytes_[size_++] = *text;
+      addByte(*text);
     }
+  }
+  void addByte(char byte) {
+    if (size_ == bytes_.size()) {
+      flush();
+    }
+    bytes_[size_++] = byte;
   }
   // The line cannot be told of a failure: there is nowhere left to say it.
   void flush() {
@@ -78,6 +82,24 @@ const char* describeRefusal(Refusal refusal) {
     default:
       return "exists and is not a report; remove it or name another file";
   }
+}
+
+// Writes count in decimal with a comma between each three digits into
+// digits, which must hold 14 bytes, and returns where it begins.
+// REQUIRES: count >= 0.
+const char* grouped(int count, char* digits) {
+  char* at = digits + 13;
+  *at = '\0';
+  int place = 0;
+  do {
+    if (place > 0 && place % 3 == 0) {
+      *--at = ',';
+    }
+    *--at = static_cast<char>('0' + count % 10);
+    count /= 10;
+    ++place;
+  } while (count != 0);
+  return at;
 }
 
 // Writes count in decimal into digits, which must hold 11 bytes, and
@@ -213,5 +235,51 @@ void complain(const char* path, std::initializer_list<const char*> reason) {
     line.add(part);
   }
   line.add("\n");
+  line.flush();
+}
+
+namespace {
+
+long long millisecondsNow() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+LoadProgress::LoadProgress(const char* coursePath)
+    : path_(coursePath), shown_(isTerminal(kStandardError)), start_(millisecondsNow()) {
+  watcher_.seen = seen;
+  watcher_.context = this;
+}
+
+void LoadProgress::seen(void* context, int numRead, int numCourses) {
+  auto& progress = *static_cast<LoadProgress*>(context);
+  LineBuffer line;
+  line.addByte('\r');
+  std::size_t width = 0;
+  if (numRead < numCourses) {
+    if (millisecondsNow() - progress.start_ < 1000) {
+      return;  // a short load shows nothing
+    }
+    char read[14];
+    char counted[14];
+    for (const char* part : {"enroll: ", progress.path_, ": ", grouped(numRead, read), " of ",
+                             grouped(numCourses, counted), " courses read"}) {
+      line.add(part);
+      width += std::strlen(part);
+    }
+  }
+  if (width == 0 && progress.width_ == 0) {
+    return;  // nothing shown, nothing to erase
+  }
+  // A shorter line, or none, blanks what the last one left.
+  for (std::size_t k = width; k < progress.width_; ++k) {
+    line.addByte(' ');
+  }
+  if (width == 0) {
+    line.addByte('\r');
+  }
+  progress.width_ = width;
   line.flush();
 }

@@ -13,7 +13,8 @@ bool failed(std::istream& in) { return in.bad() || in.rdbuf()->pubsync() == -1; 
 
 }  // namespace
 
-RunOutcome runEnrollment(std::istream& coursesIn, std::istream& enrollmentIn, std::ostream& reportOut) {
+RunOutcome runEnrollment(std::istream& coursesIn, std::istream& enrollmentIn, std::ostream& reportOut,
+                         const LoadWatcher* watcher) {
   RunOutcome outcome;
   int numCourses = 0;
   outcome.count = readCourseCount(coursesIn, numCourses);
@@ -30,7 +31,7 @@ RunOutcome runEnrollment(std::istream& coursesIn, std::istream& enrollmentIn, st
     return outcome;
   }
   outcome.status = RunStatus::inputFailed;
-  outcome.catalogue = readCourses(coursesIn, numCourses, courses);
+  outcome.catalogue = readCourses(coursesIn, numCourses, courses, watcher);
   if (failed(coursesIn)) {
     return outcome;
   }

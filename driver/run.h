@@ -37,7 +37,9 @@ struct RunOutcome {
 // Reads the course count from coursesIn, creates a table of exactly that many
 // default records, and runs readCourses, processEnrollments and writeReport
 // over it. Nothing is written to reportOut unless the catalogue was read and
-// every request decided. The table is released on return.
-RunOutcome runEnrollment(std::istream& coursesIn, std::istream& enrollmentIn, std::ostream& reportOut);
+// every request decided. A watcher, when given, hears how far the load of the
+// catalogue has come. The table is released on return.
+RunOutcome runEnrollment(std::istream& coursesIn, std::istream& enrollmentIn, std::ostream& reportOut,
+                         const LoadWatcher* watcher = nullptr);
 
 #endif  // ENROLL_DRIVER_RUN_H_

@@ -16,6 +16,10 @@
 // Whether fd is a Windows console; never elsewhere.
 bool isConsole(int fd);
 
+// Whether fd is a terminal (on Windows: a console), where a line may be
+// rewritten in place.
+bool isTerminal(int fd);
+
 // Writes size bytes to the console on fd as described above, in one call of
 // WriteConsoleW for a line of up to about 2,000 characters. Returns 0, or the
 // errno value of the failure. Elsewhere the bytes are written as they are.

@@ -53,6 +53,8 @@ bool isConsole(int fd) {
   return handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode) != 0;
 }
 
+bool isTerminal(int fd) { return isConsole(fd); }
+
 int writeToConsole(int fd, const char* data, std::size_t size) {
   ConsoleLine line(reinterpret_cast<HANDLE>(_get_osfhandle(fd)));
   std::size_t at = 0;

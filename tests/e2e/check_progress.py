@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""A long load of the catalogue shows its progress on a terminal, and only there.
+
+The catalogue holds 60,000 courses in descending order, so that loading it
+(every record shifted each time) takes more than a second:
+  - with standard error a pseudo-terminal, one line "enroll: courses.txt: N of
+    60,000 courses read" appears, rewritten in place, and is erased when the
+    load ends: the terminal's last line is blank; the decisions and the report
+    are as always;
+  - with standard error a file, nothing is written there;
+  - a catalogue of three courses on the terminal shows nothing.
+"""
+
+import os
+import pty
+import re
+import select
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+COUNT = 60000
+DEADLINE = 120
+
+
+def catalogue(count):
+    return (f"{count}\n" + "".join(f"C{k:06d} 2\n" for k in reversed(range(count)))).encode()
+
+
+def screen_line(data):
+    """What the terminal's last line shows after data: CR goes back to its start."""
+    line = []
+    column = 0
+    for char in data.decode(errors="replace").split("\n")[-1]:
+        if char == "\r":
+            column = 0
+        else:
+            if column < len(line):
+                line[column] = char
+            else:
+                line.append(char)
+            column += 1
+    return "".join(line)
+
+
+def run_on_terminal(enroll, work):
+    master, slave = pty.openpty()
+    process = subprocess.Popen([str(enroll), "courses.txt", "enrollment.txt", "report.txt"], cwd=work,
+                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=slave)
+    os.close(slave)
+    shown = b""
+    end = time.monotonic() + DEADLINE
+    try:
+        while time.monotonic() < end:
+            ready, _, _ = select.select([master], [], [], 0.1)
+            if ready:
+                try:
+                    chunk = os.read(master, 65536)
+                except OSError:  # the other end is gone
+                    break
+                if not chunk:
+                    break
+                shown += chunk
+            elif process.poll() is not None:
+                break
+        stdout = process.stdout.read()
+        process.wait(timeout=DEADLINE)
+    finally:
+        if process.poll() is None:
+            process.kill()
+        os.close(master)
+        process.stdout.close()
+    return process.returncode, shown, stdout
+
+
+def main():
+    if os.name != "posix":
+        print("skipped: needs pseudo-terminals")
+        return 77
+    enroll = Path(sys.argv[1]).resolve()
+    failures = []
+    with tempfile.TemporaryDirectory(prefix="enroll-progress-") as work:
+        work = Path(work)
+        (work / "courses.txt").write_bytes(catalogue(COUNT))
+        (work / "enrollment.txt").write_bytes(b"C000001 Ada\n")
+        status, shown, stdout = run_on_terminal(enroll, work)
+        if status != 0 or stdout != b"Ada has enrolled in C000001\n":
+            failures.append(f"a long load on a terminal: status {status}, standard output {stdout!r}")
+        if not re.search(rb"\renroll: courses\.txt: [0-9,]+ of 60,000 courses read", shown):
+            failures.append(f"a long load on a terminal showed no progress line: {shown[:200]!r}")
+        if screen_line(shown).strip():
+            failures.append(f"the progress line was not erased: {screen_line(shown)!r}")
+        with open(work / "stderr.txt", "wb") as errors:
+            result = subprocess.run([str(enroll), "courses.txt", "enrollment.txt", "report.txt"], cwd=work,
+                                    stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=errors,
+                                    timeout=DEADLINE)
+        if result.returncode != 0 or (work / "stderr.txt").read_bytes():
+            failures.append(f"a long load with standard error a file wrote {(work / 'stderr.txt').read_bytes()[:80]!r}")
+        (work / "courses.txt").write_bytes(catalogue(3))
+        (work / "enrollment.txt").write_bytes(b"C000001 Ada\n")
+        status, shown, _ = run_on_terminal(enroll, work)
+        if status != 0 or shown:
+            failures.append(f"a short load on a terminal showed {shown!r}")
+    for failure in failures:
+        print(f"FAIL {failure}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
