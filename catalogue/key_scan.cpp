@@ -26,6 +26,14 @@ int portableLead(const std::int16_t lead[], int from, int numKeys, std::int16_t 
   return i;
 }
 
+int portableFirst(const std::int8_t first[], int from, int numKeys, std::int8_t key) {
+  int i = from;
+  while (i < numKeys && first[i] < key) {
+    ++i;
+  }
+  return i;
+}
+
 int portableDown(const KeyColumns& keys, int from, int before, NameKey key) {
   int j = before - 1;
   while (j >= from && (key.high < keys.high[j] || (key.high == keys.high[j] && key.low < keys.low[j]))) {
@@ -42,6 +50,11 @@ namespace {
 // than the sought one.
 __attribute__((target("avx2"))) inline __m256i lessLead(__m256i key, const std::int16_t* at) {
   return _mm256_cmpgt_epi16(key, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)));
+}
+
+// The same for the thirty-two 1-byte lead keys at `at`.
+__attribute__((target("avx2"))) inline __m256i lessFirst(__m256i key, const std::int8_t* at) {
+  return _mm256_cmpgt_epi8(key, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)));
 }
 
 }  // namespace
@@ -137,6 +150,29 @@ __attribute__((target("avx2"))) int vectorLead(const std::int16_t lead[], int fr
   return portableLead(lead, i, numKeys, key);
 }
 
+__attribute__((target("avx2"))) int vectorFirst(const std::int8_t first[], int from, int numKeys, std::int8_t key) {
+  const __m256i keys = _mm256_set1_epi8(key);
+  int i = from;
+  // A hundred and twenty-eight keys at a time while all are less, then
+  // thirty-two at a time.
+  for (; numKeys - i >= 128; i += 128) {
+    const __m256i all =
+        _mm256_and_si256(_mm256_and_si256(lessFirst(keys, first + i), lessFirst(keys, first + i + 32)),
+                         _mm256_and_si256(lessFirst(keys, first + i + 64), lessFirst(keys, first + i + 96)));
+    if (static_cast<unsigned>(_mm256_movemask_epi8(all)) != 0xFFFFFFFFU) {
+      break;
+    }
+  }
+  for (; numKeys - i >= 32; i += 32) {
+    // One bit a key, set where the key is less.
+    const auto less = static_cast<unsigned>(_mm256_movemask_epi8(lessFirst(keys, first + i)));
+    if (less != 0xFFFFFFFFU) {
+      return i + __builtin_ctz(~less);
+    }
+  }
+  return portableFirst(first, i, numKeys, key);
+}
+
 bool vectorAvailable() {
   static const bool available = __builtin_cpu_supports("avx2") != 0;
   return available;
@@ -153,10 +189,10 @@ const Scans& chosen() {
   static const Scans scans = [] {
 #if ENROLL_HAVE_VECTOR_SCAN && !defined(ENROLL_PORTABLE_SCAN)
     if (vectorAvailable()) {
-      return Scans{"vector", vector, vectorDown, vectorLead};
+      return Scans{"vector", vector, vectorDown, vectorLead, vectorFirst};
     }
 #endif
-    return Scans{"portable", portable, portableDown, portableLead};
+    return Scans{"portable", portable, portableDown, portableLead, portableFirst};
   }();
   return scans;
 }

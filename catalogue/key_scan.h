@@ -4,15 +4,15 @@
 // A NameKey is 16 bytes of a name, zero-padded, read as two big-endian
 // unsigned 64-bit numbers (high first). The table keeps them in two columns,
 // all high halves in one array and all low halves in another, and, once it is
-// sealed, a third column of lead keys: the top 16 bits of each high half,
-// with the top bit flipped so that they order as signed numbers (which is
-// what AVX2 compares).
+// sealed, two columns of lead keys: the top 8 and the top 16 bits of each
+// high half, with the top bit flipped so that they order as signed numbers
+// (which is what AVX2 compares).
 // Keys order like the bytes they come from, so a scan can find where a name
 // stands by reading 8 (or 2) bytes a record in one tight loop.
 //
 // Two implementations with one contract. The portable one compares one key
 // at a time. On x86-64, where the processor has AVX2, a vector one compares
-// four full keys (or sixteen lead keys) at a time: it loads four high halves
+// four full keys (or thirty-two 1-byte or sixteen 2-byte lead keys) at a time: it loads four high halves
 // (32 bytes), compares them with the key's as unsigned numbers (AVX2
 // compares signed, so both sides have their top bit flipped first), looks at
 // the low halves only where the high ones are equal, and stops in the first
@@ -45,11 +45,12 @@ struct NameKey {
 inline bool operator==(NameKey a, NameKey b) { return a.high == b.high && a.low == b.low; }
 inline bool operator!=(NameKey a, NameKey b) { return !(a == b); }
 
-// The two columns of full keys of a table. Intentionally copyable: it only
-// points at them.
-// The lead key of a full key.
+// The lead keys of a full key: its first byte, and its first two bytes.
+inline std::int8_t firstKeyOf(NameKey key) { return static_cast<std::int8_t>((key.high >> 56) ^ 0x80U); }
 inline std::int16_t leadKeyOf(NameKey key) { return static_cast<std::int16_t>((key.high >> 48) ^ 0x8000U); }
 
+// The two columns of full keys of a table. Intentionally copyable: it only
+// points at them.
 struct KeyColumns {
   const std::uint64_t* high = nullptr;
   const std::uint64_t* low = nullptr;
@@ -74,11 +75,15 @@ int portableDown(const KeyColumns& keys, int from, int before, NameKey key);
 // REQUIRES: lead[0..numKeys) in non-decreasing order; 0 <= from <= numKeys.
 int portableLead(const std::int16_t lead[], int from, int numKeys, std::int16_t key);
 
+// The same over the 1-byte lead keys.
+int portableFirst(const std::int8_t first[], int from, int numKeys, std::int8_t key);
+
 #if ENROLL_HAVE_VECTOR_SCAN
-// The same three. REQUIRES: vectorAvailable().
+// The same four. REQUIRES: vectorAvailable().
 int vector(const KeyColumns& keys, int from, int numKeys, NameKey key);
 int vectorDown(const KeyColumns& keys, int from, int before, NameKey key);
 int vectorLead(const std::int16_t lead[], int from, int numKeys, std::int16_t key);
+int vectorFirst(const std::int8_t first[], int from, int numKeys, std::int8_t key);
 #endif
 
 // Whether this build and this processor can run the vector scans.
@@ -90,6 +95,7 @@ struct Scans {
   int (*up)(const KeyColumns& keys, int from, int numKeys, NameKey key);
   int (*down)(const KeyColumns& keys, int from, int before, NameKey key);
   int (*lead)(const std::int16_t lead[], int from, int numKeys, std::int16_t key);
+  int (*first)(const std::int8_t first[], int from, int numKeys, std::int8_t key);
 };
 const Scans& chosen();
 

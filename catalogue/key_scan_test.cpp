@@ -129,10 +129,11 @@ TEST(KeyScanTest, TheToolRunsAScanThisProcessorHas) {
 }
 
 TEST(KeyScanTest, EveryScanStopsAtTheFirstKeyNotLess) {
-  std::vector<keyscan::Scans> scans = {{"portable", keyscan::portable, keyscan::portableDown, keyscan::portableLead}};
+  std::vector<keyscan::Scans> scans = {
+      {"portable", keyscan::portable, keyscan::portableDown, keyscan::portableLead, keyscan::portableFirst}};
 #if ENROLL_HAVE_VECTOR_SCAN
   if (keyscan::vectorAvailable()) {
-    scans.push_back({"vector", keyscan::vector, keyscan::vectorDown, keyscan::vectorLead});
+    scans.push_back({"vector", keyscan::vector, keyscan::vectorDown, keyscan::vectorLead, keyscan::vectorFirst});
   } else {
     std::cout << "the vector scan is not run: this processor has no AVX2\n";
   }
@@ -141,8 +142,9 @@ TEST(KeyScanTest, EveryScanStopsAtTheFirstKeyNotLess) {
 #endif
   NameMaker makeName(7);
   for (int round = 0; round < 300; ++round) {
-    // Past 64 keys, so that the widest steps of the vector scans are taken.
-    const int size = round % 3 == 0 ? round % 150 : round % 40;
+    // Past 128 keys, so that the widest steps of the vector scans are taken
+    // and stopped in.
+    const int size = round % 3 == 0 ? round % 300 : round % 40;
     std::deque<std::string> names;  // the plain array's names: never moved once in
     for (int k = 0; k < size; ++k) {
       names.push_back(makeName());
@@ -151,17 +153,22 @@ TEST(KeyScanTest, EveryScanStopsAtTheFirstKeyNotLess) {
     std::vector<std::uint64_t> high;
     std::vector<std::uint64_t> low;
     std::vector<std::int16_t> lead;
+    std::vector<std::int8_t> first;
     for (const std::string& name : names) {
       const NameKey key = keyAt(name, 0);
       high.push_back(key.high);
       low.push_back(key.low);
       lead.push_back(leadKeyOf(key));
+      first.push_back(firstKeyOf(key));
     }
     const KeyColumns keys{high.data(), low.data()};
     for (int probe = 0; probe < 20; ++probe) {
-      const std::string name = probe < size ? names[static_cast<std::size_t>(probe)] : makeName();
+      // Names of the table spread over it, so that scans stop deep in it too,
+      // and names that are probably not in it.
+      const std::string name = probe < 15 && size > 0 ? names[static_cast<std::size_t>(probe * size / 15)] : makeName();
       const NameKey key = keyAt(name, 0);
       const std::int16_t leadKey = leadKeyOf(key);
+      const std::int8_t firstKey = firstKeyOf(key);
       for (int from = 0; from <= size; from += 1 + size / 4) {
         int expected = from;
         while (expected < size && compareKeys(keys[expected], key) < 0) {
@@ -176,7 +183,13 @@ TEST(KeyScanTest, EveryScanStopsAtTheFirstKeyNotLess) {
         while (expectedLead < size && lead[static_cast<std::size_t>(expectedLead)] < leadKey) {
           ++expectedLead;
         }
+        int expectedFirst = from;
+        while (expectedFirst < size && first[static_cast<std::size_t>(expectedFirst)] < firstKey) {
+          ++expectedFirst;
+        }
         for (const keyscan::Scans& scan : scans) {
+          ASSERT_EQ(scan.first(first.data(), from, size, firstKey), expectedFirst)
+              << scan.name << " first, round " << round;
           ASSERT_EQ(scan.lead(lead.data(), from, size, leadKey), expectedLead) << scan.name << " lead, round " << round;
           ASSERT_EQ(scan.up(keys, from, size, key), expected) << scan.name << ", round " << round;
           ASSERT_EQ(scan.down(keys, from, size, key), expectedDown) << scan.name << " down, round " << round;

@@ -18,7 +18,8 @@ KeyedCourseTable::KeyedCourseTable(int numCourses) : numCourses_(numCourses) {
   high_.reset(new (std::nothrow) std::uint64_t[slots]());
   low_.reset(new (std::nothrow) std::uint64_t[slots]());
   lead_.reset(new (std::nothrow) std::int16_t[slots]());
-  if (!high_ || !low_ || !lead_) {
+  first_.reset(new (std::nothrow) std::int8_t[slots]());
+  if (!high_ || !low_ || !lead_ || !first_) {
     courses_.reset();
   }
   if (!courses_) {
@@ -125,6 +126,7 @@ void KeyedCourseTable::insertInOrder(int& numPlaced, Course course) {
 
 void KeyedCourseTable::seal() {
   for (int k = 0; k < numCourses_; ++k) {
+    first_[k] = firstKeyOf({high_[k], low_[k]});
     lead_[k] = leadKeyOf({high_[k], low_[k]});
   }
   sealed_ = true;
@@ -148,10 +150,16 @@ int KeyedCourseTable::findCourse(int numCourses, std::string_view name) const {
   const keyscan::Scans& scans = keyscan::chosen();
   int i = 0;
   if (sealed_) {
-    // Past every record whose lead key is less, and so whose name is less;
-    // the full keys take over where the lead keys tie.
+    // Past every record whose first byte is less, then, among those of the
+    // same first byte, past every one whose first two bytes are less: their
+    // names are less. The full keys take over where the lead keys tie.
+    const std::int8_t first = firstKeyOf(key);
+    i = scans.first(first_.get(), 0, numCourses, first);
+    if (i == numCourses || first_[i] != first) {
+      return -1;
+    }
     const std::int16_t lead = leadKeyOf(key);
-    i = scans.lead(lead_.get(), 0, numCourses, lead);
+    i = scans.lead(lead_.get(), i, numCourses, lead);
     if (i == numCourses || lead_[i] != lead) {
       return -1;
     }

@@ -11,10 +11,10 @@
 //     shared prefix, as two big-endian 64-bit numbers in two columns
 //     (catalogue/key_scan.h), so that names compare by the bytes that tell
 //     them apart;
-//   - once the table is sealed, the lead keys: the first 2 of those bytes, in
-//     a third column, for the lookups.
-// A scan walks a column -- 2 or 8 bytes a record, sixteen or four at a time
-// with AVX2 -- and looks at a record only where the keys are equal, where it
+//   - once the table is sealed, the lead keys: the first byte of those 16 and
+//     the first 2, in two more columns, for the lookups.
+// A scan walks a column -- 1, 2 or 8 bytes a record, thirty-two, sixteen or
+// four at a time with AVX2 -- and looks at a record only where the keys are equal, where it
 // walks the run of equal keys comparing names. All of this is derived from
 // the records and kept in step by the table alone: each insertion places the
 // keys with the record, re-deriving the placed keys when a new name shortens
@@ -88,6 +88,7 @@ class KeyedCourseTable {
   std::unique_ptr<std::uint64_t[]> high_;
   std::unique_ptr<std::uint64_t[]> low_;
   std::unique_ptr<std::int16_t[]> lead_;
+  std::unique_ptr<std::int8_t[]> first_;
   std::size_t prefix_ = 0;
   bool sealed_ = false;
   NameArena names_;
