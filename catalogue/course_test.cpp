@@ -214,22 +214,44 @@ TYPED_TEST(TableTest, LookupsSeeEveryInsertion) {
 // names come in that share less; the random tables of key_scan_test.cpp check
 // the keys that follow it.
 TEST(KeyedCourseTableTest, SharedPrefixIsWhatEveryPlacedNameBeginsWith) {
-  KeyedCourseTable table(4);
-  int placed = 0;
-  const std::vector<std::pair<std::string, std::size_t>> inserted = {
-      {"2026FA-MATH0042-SECTION-00002", 29},  // all of the one name
-      {"2026FA-MATH0042-SECTION-00001", 28},
-      {"2026FA-ART0100-SECTION-00001", 7},
-      {"2026FA-", 7},  // a name that is the prefix itself
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::size_t>> inserted;  // each name, and the prefix after it
+    std::vector<std::pair<std::string, int>> lookups;           // each name, and where it is found
   };
-  for (const auto& [name, prefix] : inserted) {
-    table.insertInOrder(placed, Course(name));
-    EXPECT_EQ(table.sharedPrefix(), prefix) << name;
+  const std::string nulThenB("A\0B", 3);
+  const std::vector<Case> cases = {
+      {"term-coded sections",
+       {
+           {"2026FA-MATH0042-SECTION-00002", 29},  // all of the one name
+           {"2026FA-MATH0042-SECTION-00001", 28},
+           {"2026FA-ART0100-SECTION-00001", 7},
+           {"2026FA-", 7},  // a name that is the prefix itself
+       },
+       {{"2026FA-", 0}, {"2026F", -1}, {"2026FA-MATH0042-SECTION-00001", 2}}},
+      // The new name ends where the placed one has a NUL: the prefix is the
+      // new name's length, not a byte more.
+      {"a name that ends where the other has a NUL",
+       {{nulThenB, 3}, {"A", 1}},
+       {{"A", 0}, {nulThenB, 1}, {std::string("A\0", 2), -1}, {"", -1}}},
+  };
+  for (const Case& c : cases) {
+    KeyedCourseTable table(static_cast<int>(c.inserted.size()));
+    int placed = 0;
+    for (const auto& [name, prefix] : c.inserted) {
+      table.insertInOrder(placed, Course(name));
+      EXPECT_EQ(table.sharedPrefix(), prefix) << c.what << ", " << name.size() << "-byte name";
+    }
+    for (const bool sealed : {false, true}) {
+      if (sealed) {
+        table.seal();
+      }
+      for (const auto& [name, slot] : c.lookups) {
+        EXPECT_EQ(table.findCourse(placed, Course(name)), slot)
+            << c.what << (sealed ? ", sealed, " : ", ") << name.size() << "-byte name";
+      }
+    }
   }
-  table.seal();
-  EXPECT_EQ(table.findCourse(placed, Course("2026FA-")), 0);
-  EXPECT_EQ(table.findCourse(placed, Course("2026F")), -1);  // shorter than the prefix
-  EXPECT_EQ(table.findCourse(placed, Course("2026FA-MATH0042-SECTION-00001")), 2);
 }
 
 }  // namespace

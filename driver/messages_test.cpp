@@ -104,4 +104,39 @@ TEST(MessagesTest, EachFileSaysItsFirstFailureOrItsWarning) {
   }
 }
 
+// The counts in the warnings, in words that agree with them: 0 and 1 are
+// where a slip in the plural shows.
+TEST(MessagesTest, WarningsCountInWordsThatAgree) {
+  struct Case {
+    int numCourses;
+    CourseFileEnd end;
+    int wholeRecords;
+    int requestsWithoutStudent;
+    std::string lines;
+  };
+  const std::vector<Case> cases = {
+      {0, CourseFileEnd::textAfter, 0, 0, "enroll: c.txt: warning: text after the last of the 0 courses is ignored\n"},
+      {1, CourseFileEnd::textAfter, 1, 0, "enroll: c.txt: warning: text after the last of the 1 course is ignored\n"},
+      {2, CourseFileEnd::textAfter, 2, 0, "enroll: c.txt: warning: text after the last of the 2 courses is ignored\n"},
+      {1, CourseFileEnd::endsEarly, 0, 0,
+       "enroll: c.txt: warning: the count says 1 course but the file ends after 0\n"},
+      {2, CourseFileEnd::endsEarly, 1, 0,
+       "enroll: c.txt: warning: the count says 2 courses but the file ends after 1\n"},
+      {3, CourseFileEnd::unreadableCapacity, 0, 0,
+       "enroll: c.txt: warning: the capacity of course 1 cannot be read; the rest of the file is ignored\n"},
+      {0, CourseFileEnd::asCounted, 0, 0, ""},
+      {0, CourseFileEnd::asCounted, 0, 2, "enroll: e.txt: warning: 2 requests had no student name on their line\n"},
+  };
+  for (const Case& c : cases) {
+    RunEnd end = ended(RunStatus::completed);
+    end.run.numCourses = c.numCourses;
+    end.run.catalogue.end = c.end;
+    end.run.catalogue.wholeRecords = c.wholeRecords;
+    end.run.requestsWithoutStudent = c.requestsWithoutStudent;
+    CaptureStderr capture;
+    EXPECT_EQ(sayHowTheRunEnded(end), 0) << c.lines;
+    EXPECT_EQ(capture.text(), asWritten(c.lines));
+  }
+}
+
 }  // namespace
