@@ -1,6 +1,7 @@
 #include "driver/messages.h"
 
 #include <array>
+#include <cassert>
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
@@ -14,7 +15,9 @@ namespace {
 
 constexpr int kStandardError = 2;
 
-// Collects bytes and writes them to standard error whenever it is full.
+// Collects bytes and writes them to standard error whenever it is full: the
+// progress line, and the lines to a Windows console, which takes text in
+// pieces of its own.
 class LineBuffer {
  public:
   void add(const char* text) {
@@ -42,6 +45,33 @@ class LineBuffer {
   bool console_ = isConsole(kStandardError);
   std::array<char, 1024> bytes_{};
   std::size_t size_ = 0;
+};
+
+// The pieces of a line, left where they are and written as one: a line of
+// any length is one write to standard error (to a console, see LineBuffer).
+class Pieces {
+ public:
+  // REQUIRES: fewer than kMostGatheredPieces added so far.
+  void add(const char* text) {
+    assert(count_ < pieces_.size());
+    pieces_[count_++] = {text, std::strlen(text)};
+  }
+  // The line cannot be told of a failure: there is nowhere left to say it.
+  void write() const {
+    if (isConsole(kStandardError)) {
+      LineBuffer line;
+      for (std::size_t k = 0; k < count_; ++k) {
+        line.add(pieces_[k].data);
+      }
+      line.flush();
+      return;
+    }
+    writeAllGathered(kStandardError, pieces_.data(), count_);
+  }
+
+ private:
+  std::array<Bytes, kMostGatheredPieces> pieces_{};
+  std::size_t count_ = 0;
 };
 
 // The system's reason for an errno value, in the words of this tool where
@@ -206,11 +236,11 @@ bool sayHowStandardOutputEnded(const RunEnd& end) {
 }  // namespace
 
 void sayUsage(const char* program) {
-  LineBuffer line;
+  Pieces line;
   line.add("Usage: ");
   line.add(program != nullptr && program[0] != '\0' ? program : "enroll");
   line.add(" courseFile enrollmentFile reportFile\n");
-  line.flush();
+  line.write();
 }
 
 void sayOutOfMemory() { complain(nullptr, {"not enough memory"}); }
@@ -225,7 +255,8 @@ int sayHowTheRunEnded(const RunEnd& end) {
 }
 
 void complain(const char* path, std::initializer_list<const char*> reason) {
-  LineBuffer line;
+  assert(reason.size() + 4 <= kMostGatheredPieces);
+  Pieces line;
   line.add("enroll: ");
   if (path != nullptr) {
     line.add(path);
@@ -235,7 +266,7 @@ void complain(const char* path, std::initializer_list<const char*> reason) {
     line.add(part);
   }
   line.add("\n");
-  line.flush();
+  line.write();
 }
 
 namespace {

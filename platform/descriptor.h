@@ -22,6 +22,24 @@ bool readingFoldsLineEnds();
 // the errno value of the failure. The same on every system.
 int writeAll(int fd, const char* data, std::size_t size);
 
+// Bytes to write, where they are. Intentionally copyable.
+struct Bytes {
+  const char* data = nullptr;
+  std::size_t size = 0;
+};
+
+// The most pieces writeAllGathered takes.
+constexpr std::size_t kMostGatheredPieces = 16;
+
+// Writes the count pieces to fd one after another, as writeAll does, in one
+// write where the system takes them all at once: on POSIX the system
+// gathers them (writev), so a line of any length is one write. On Windows
+// they are copied together and written at once where they fit in a few KiB,
+// and written one after another where they do not. Returns 0, or the errno
+// value of the failure.
+// REQUIRES: count <= kMostGatheredPieces.
+int writeAllGathered(int fd, const Bytes pieces[], std::size_t count);
+
 // One write of up to size bytes of data to fd. Returns how many were written,
 // or -1 with errno set.
 long writeSome(int fd, const char* data, std::size_t size);

@@ -14,6 +14,7 @@ A case is a folder:
   stderr.windows  expected standard error on Windows, where it differs
   options    key=value lines:
                stdout=closed|broken-pipe|full   standard output is unusable
+               stderr=closed                    standard error is closed at the start
                stdout=>FILE, stdout=>>FILE      standard output is FILE of the working
                                                 folder, opened as the shell's > or >> does;
                                                 its bytes are compared like any file's
@@ -216,6 +217,8 @@ def run_case(enroll, case, emulator, memcheck, windows, locales):
         def prepare_child():
             if stdout_mode == "closed":
                 os.close(1)
+            if options.get("stderr") == "closed":
+                os.close(2)
             if memory_limit:
                 import resource
                 limit = int(memory_limit)

@@ -1,0 +1,144 @@
+// Preloaded into enroll (LD_PRELOAD), this stands between the program and the
+// system's write() and writev(): it notes every write, and can cut each one
+// short, as a pipe, a nearly full disk or a signal might:
+//
+//   ENROLL_WRITE_LOG_FD=N       at exit, to the open descriptor N (a pipe, say,
+//                               which no file-size limit cuts), one line a
+//                               write or writev: the descriptor, how
+//                               many bytes were asked, what the write
+//                               returned, and the last part of its file's
+//                               path (as its link in /proc/self/fd shows it)
+//   ENROLL_SHORT_WRITES=N       each write writes at most N bytes
+//
+// Linux only.
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+using WriteFunction = ssize_t (*)(int, const void*, size_t);
+using WritevFunction = ssize_t (*)(int, const iovec*, int);
+
+constexpr long kMostNoted = 16384;
+
+struct Write {
+  int fd;
+  char name[64];
+  size_t asked;
+  long result;
+};
+
+struct Watch {
+  long longest = 0;  // 0: writes are not cut
+  int log = -1;
+  long writes = 0;
+  Write noted[kMostNoted] = {};
+};
+
+Watch& watch() {
+  static Watch* chosen = [] {
+    auto* made = new Watch;
+    const char* cut = std::getenv("ENROLL_SHORT_WRITES");
+    made->longest = cut != nullptr ? std::strtol(cut, nullptr, 10) : 0;
+    const char* log = std::getenv("ENROLL_WRITE_LOG_FD");
+    made->log = log != nullptr ? static_cast<int>(std::strtol(log, nullptr, 10)) : -1;
+    return made;
+  }();
+  return *chosen;
+}
+
+// The last part of the path of the file open on fd, or "?".
+void nameOf(int fd, char* name, size_t size) {
+  char link[64];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  char target[4096];
+  const ssize_t length = readlink(link, target, sizeof target - 1);
+  if (length <= 0) {
+    std::snprintf(name, size, "?");
+    return;
+  }
+  target[length] = '\0';
+  const char* last = std::strrchr(target, '/');
+  const char* shown = last != nullptr ? last + 1 : target;
+  std::snprintf(name, size, "%s", *shown != '\0' ? shown : "?");
+}
+
+struct LogAtExit {
+  ~LogAtExit() {
+    const Watch& seen = watch();
+    if (seen.log < 0) {
+      return;
+    }
+    const long writes = seen.writes;  // the log's own writes are not in it
+    if (FILE* out = fdopen(seen.log, "w")) {
+      for (long k = 0; k < writes && k < kMostNoted; ++k) {
+        const Write& write = seen.noted[k];
+        std::fprintf(out, "%d %zu %ld %s\n", write.fd, write.asked, write.result, write.name);
+      }
+      std::fclose(out);
+    }
+  }
+} logAtExit;
+
+// Notes a write of asked bytes to fd that returned result.
+void note(int fd, size_t asked, ssize_t result, const char* name) {
+  Watch& seen = watch();
+  if (seen.writes < kMostNoted) {
+    Write& noted = seen.noted[seen.writes];
+    noted.fd = fd;
+    noted.asked = asked;
+    noted.result = static_cast<long>(result);
+    std::snprintf(noted.name, sizeof noted.name, "%s", name);
+  }
+  ++seen.writes;
+}
+
+}  // namespace
+
+extern "C" ssize_t write(int fd, const void* data, size_t size) {
+  static const auto real = reinterpret_cast<WriteFunction>(dlsym(RTLD_NEXT, "write"));
+  const size_t asked = size;
+  if (watch().longest > 0 && size > static_cast<size_t>(watch().longest)) {
+    size = static_cast<size_t>(watch().longest);
+  }
+  char name[64];
+  nameOf(fd, name, sizeof name);
+  const ssize_t result = real(fd, data, size);
+  note(fd, asked, result, name);
+  return result;
+}
+
+extern "C" ssize_t writev(int fd, const iovec* vectors, int count) {
+  static const auto real = reinterpret_cast<WritevFunction>(dlsym(RTLD_NEXT, "writev"));
+  // The vectors as asked, or cut to the first longest bytes.
+  iovec cut[64];
+  if (count < 0 || count > 64) {
+    return real(fd, vectors, count);
+  }
+  size_t asked = 0;
+  size_t room = watch().longest > 0 ? static_cast<size_t>(watch().longest) : static_cast<size_t>(-1);
+  int used = 0;
+  for (int k = 0; k < count; ++k) {
+    asked += vectors[k].iov_len;
+    if (room > 0) {
+      cut[used] = vectors[k];
+      if (cut[used].iov_len > room) {
+        cut[used].iov_len = room;
+      }
+      room -= cut[used].iov_len;
+      ++used;
+    }
+  }
+  char name[64];
+  nameOf(fd, name, sizeof name);
+  const ssize_t result = real(fd, cut, used);
+  note(fd, asked, result, name);
+  return result;
+}
