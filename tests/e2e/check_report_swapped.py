@@ -11,9 +11,11 @@ courses.txt byte for byte as it was.
 """
 
 import os
+import select
 import subprocess
 import sys
 import tempfile
+import time
 from pathlib import Path
 
 COURSES = b"2\nA 1\nB 5\n"
@@ -22,6 +24,21 @@ COURSES = b"2\nA 1\nB 5\n"
 FIRST = b"A Al\n" + b"\n" * (1 << 15)
 REST = b"A Bo\nB Cy\n"
 DECISIONS = b"Al has enrolled in A\nBo cannot be enrolled in A\nCy has enrolled in B\n"
+
+
+def line_within(stream, seconds):
+    """The first line of stream, or what came of it when seconds have passed."""
+    deadline = time.monotonic() + seconds
+    line = b""
+    while not line.endswith(b"\n"):
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([stream], [], [], left)[0]:
+            break
+        byte = os.read(stream.fileno(), 1)
+        if not byte:
+            break
+        line += byte
+    return line
 
 
 def swapped_run(enroll, work, swap):
@@ -34,7 +51,11 @@ def swapped_run(enroll, work, swap):
     try:
         with open(fifo, "wb", buffering=0) as requests:
             requests.write(FIRST)
-            first_line = process.stdout.readline()  # the run is under way
+            # The run is under way once its first decision is out; a line
+            # that is not flushed never comes, and that fails, not hangs.
+            first_line = line_within(process.stdout, 30)
+            if not first_line.endswith(b"\n"):
+                return [f"the first decision line did not come within 30 s (came: {first_line!r})"]
             (work / "report.txt").unlink()
             swap(work / "courses.txt", work / "report.txt")
             requests.write(REST)
