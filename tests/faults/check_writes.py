@@ -11,6 +11,8 @@ into enroll; it notes each write and can cut every write short.
   - Every write cut to at most a few bytes: the decisions, the report and the
     warnings come out as in the clean run, and the status is the same; the
     log shows that the writes were cut.
+  - The report's new file cannot be synced to the disk: status 1, "enroll:
+    report.txt: Input/output error", the old report as it was, no other file.
   - A file-size limit of 9 bytes under the report, whose lines are longer: the
     first write is cut short and the next fails; the run ends with status 1
     and "enroll: report.txt: File too large", leaving the old report as it was
@@ -168,6 +170,20 @@ def check_short_writes(enroll, shim, work, failures):
             failures.append(f"{what}: left {leftovers(work)}")
 
 
+def check_failed_sync(enroll, shim, work, failures):
+    fresh(work)
+    old = b'"OLD",1\n'
+    (work / "report.txt").write_bytes(old)
+    result, _ = run(enroll, shim, work, ["courses.txt", "enrollment.txt", "report.txt"], {"ENROLL_FAIL_SYNC": "1"})
+    what = "a sync to the disk that fails"
+    if result.returncode != 1 or result.stderr != WARNING + b"enroll: report.txt: Input/output error\n":
+        failures.append(f"{what}: status {result.returncode}, {result.stderr[:300]!r}")
+    if (work / "report.txt").read_bytes() != old:
+        failures.append(f"{what}: the old report was changed")
+    if leftovers(work):
+        failures.append(f"{what}: left {leftovers(work)}")
+
+
 def check_limit_inside_a_line(enroll, shim, work, failures):
     for old in (None, b'"OLD",1\n'):
         fresh(work)
@@ -201,6 +217,7 @@ def main():
         check_clean_run(enroll, shim, work, failures)
         check_long_error_line(enroll, shim, work, failures)
         check_short_writes(enroll, shim, work, failures)
+        check_failed_sync(enroll, shim, work, failures)
         check_limit_inside_a_line(enroll, shim, work, failures)
     for failure in failures:
         print("FAIL", failure)

@@ -9,6 +9,8 @@
 //                               returned, and the last part of its file's
 //                               path (as its link in /proc/self/fd shows it)
 //   ENROLL_SHORT_WRITES=N       each write writes at most N bytes
+//   ENROLL_FAIL_SYNC=1          fsync() and fdatasync() fail with EIO, as
+//                               a disk that cannot take the bytes does
 //
 // Linux only.
 
@@ -17,6 +19,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -142,3 +145,23 @@ extern "C" ssize_t writev(int fd, const iovec* vectors, int count) {
   note(fd, asked, result, name);
   return result;
 }
+
+namespace {
+
+using SyncFunction = int (*)(int);
+
+int syncUnlessFailed(const char* name, int fd) {
+  static const bool fail = std::getenv("ENROLL_FAIL_SYNC") != nullptr;
+  if (fail) {
+    errno = EIO;
+    return -1;
+  }
+  const auto real = reinterpret_cast<SyncFunction>(dlsym(RTLD_NEXT, name));
+  return real(fd);
+}
+
+}  // namespace
+
+extern "C" int fsync(int fd) { return syncUnlessFailed("fsync", fd); }
+
+extern "C" int fdatasync(int fd) { return syncUnlessFailed("fdatasync", fd); }
