@@ -6,6 +6,8 @@
 #include <string>
 
 #include "files/input_file.h"
+#include "platform/descriptor.h"
+#include "platform/file_identity.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -87,12 +89,18 @@ TEST(ReportGuardTest, AFileThatCannotBeReadIsNotKnownToBeAReport) {
   const ScratchFolder folder;
   const std::string locked = folder.write("locked.txt", "\"A\",1\n");
   const std::string empty = folder.write("empty.txt", "");
+  const ReportGuard guard(-1, -1, -1);
+  // Open for writing only, as a report that may be written but not read is:
+  // whoever runs it, reading it to tell fails.
+  const int writeOnly = openForWritingOnly(locked.c_str());
+  ASSERT_GE(writeOnly, 0);
+  EXPECT_EQ(guard.verdictOn(writeOnly, identityOfDescriptor(writeOnly)).refusal, Refusal::unreadable);
+  closeDescriptor(writeOnly);
   std::filesystem::permissions(locked, std::filesystem::perms::owner_write);
   std::filesystem::permissions(empty, std::filesystem::perms::owner_write);
   if (InputFile probe; probe.open(locked.c_str())) {
-    GTEST_SKIP() << "this user reads files whatever their permissions (root)";
+    GTEST_SKIP() << "this user reads files whatever their permissions (root): only the open file was checked";
   }
-  const ReportGuard guard(-1, -1, -1);
   EXPECT_EQ(guard.verdictOnPath(locked.c_str()).refusal, Refusal::unreadable);
   EXPECT_EQ(guard.verdictOnPath(empty.c_str()).refusal, Refusal::none);  // nothing to lose
 }
