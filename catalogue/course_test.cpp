@@ -254,4 +254,21 @@ TEST(KeyedCourseTableTest, SharedPrefixIsWhatEveryPlacedNameBeginsWith) {
   }
 }
 
+// The tool seals its table once, when it is loaded; a table sealed and then
+// inserted into still finds every name, the new ones included, sealed again
+// or not.
+TEST(KeyedCourseTableTest, AnInsertionAfterSealingIsSeenByLookups) {
+  KeyedCourseTable table(3);
+  int placed = 0;
+  table.insertInOrder(placed, Course("MATH"));
+  table.seal();
+  table.insertInOrder(placed, Course("ART"));  // before it, with a lesser lead key
+  EXPECT_EQ(table.findCourse(placed, Course("ART")), 0);
+  EXPECT_EQ(table.findCourse(placed, Course("MATH")), 1);
+  table.seal();
+  table.insertInOrder(placed, Course("BIO"));
+  EXPECT_EQ(table.findCourse(placed, Course("BIO")), 1);
+  EXPECT_EQ(table.findCourse(placed, Course("MATH")), 2);
+}
+
 }  // namespace
