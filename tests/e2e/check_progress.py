@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """A long load of the catalogue shows its progress on a terminal, and only there.
 
-The catalogue holds 60,000 courses in descending order, so that loading it
-(every record shifted each time) takes more than a second:
+The catalogue of 20,000 courses comes through a FIFO, a few hundred records
+every tenth of a second, so that its load takes about two seconds however
+fast the machine is:
   - with standard error a pseudo-terminal, one line "enroll: courses.txt: N of
-    60,000 courses read" appears, rewritten in place, and is erased when the
+    20,000 courses read" appears, rewritten in place, and is erased when the
     load ends: the terminal's last line is blank; the decisions and the report
     are as always;
   - with standard error a file, nothing is written there;
-  - a catalogue of three courses on the terminal shows nothing.
+  - a catalogue of 10,000 courses in name order, read from a file in a small
+    part of a second, shows nothing on the terminal.
 """
 
 import os
@@ -18,15 +20,40 @@ import select
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 from pathlib import Path
 
-COUNT = 60000
+COUNT = 20000
 DEADLINE = 120
+FEED_SECONDS = 2.0
 
 
-def catalogue(count):
-    return (f"{count}\n" + "".join(f"C{k:06d} 2\n" for k in reversed(range(count)))).encode()
+def catalogue(count, order=reversed):
+    return (f"{count}\n" + "".join(f"C{k:06d} 2\n" for k in order(range(count)))).encode()
+
+
+def feed(path, data, seconds):
+    """Writes data to the FIFO path in pieces spread over seconds, from a thread of its own."""
+    def write():
+        pieces = 20
+        size = -(-len(data) // pieces)
+        with open(path, "wb", buffering=0) as fifo:
+            for k in range(0, len(data), size):
+                fifo.write(data[k:k + size])
+                time.sleep(seconds / pieces)
+    thread = threading.Thread(target=write, daemon=True)
+    thread.start()
+    return thread
+
+
+def slow_catalogue(work):
+    """courses.txt as a FIFO that a thread feeds slowly."""
+    path = work / "courses.txt"
+    if path.exists():
+        path.unlink()
+    os.mkfifo(path)
+    return feed(path, catalogue(COUNT), FEED_SECONDS)
 
 
 def screen_line(data):
@@ -83,22 +110,26 @@ def main():
     failures = []
     with tempfile.TemporaryDirectory(prefix="enroll-progress-") as work:
         work = Path(work)
-        (work / "courses.txt").write_bytes(catalogue(COUNT))
         (work / "enrollment.txt").write_bytes(b"C000001 Ada\n")
+        feeder = slow_catalogue(work)
         status, shown, stdout = run_on_terminal(enroll, work)
+        feeder.join(DEADLINE)
         if status != 0 or stdout != b"Ada has enrolled in C000001\n":
             failures.append(f"a long load on a terminal: status {status}, standard output {stdout!r}")
-        if not re.search(rb"\renroll: courses\.txt: [0-9,]+ of 60,000 courses read", shown):
+        if not re.search(rb"\renroll: courses\.txt: [0-9,]+ of 20,000 courses read", shown):
             failures.append(f"a long load on a terminal showed no progress line: {shown[:200]!r}")
         if screen_line(shown).strip():
             failures.append(f"the progress line was not erased: {screen_line(shown)!r}")
+        feeder = slow_catalogue(work)
         with open(work / "stderr.txt", "wb") as errors:
             result = subprocess.run([str(enroll), "courses.txt", "enrollment.txt", "report.txt"], cwd=work,
                                     stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=errors,
                                     timeout=DEADLINE)
+        feeder.join(DEADLINE)
         if result.returncode != 0 or (work / "stderr.txt").read_bytes():
             failures.append(f"a long load with standard error a file wrote {(work / 'stderr.txt').read_bytes()[:80]!r}")
-        (work / "courses.txt").write_bytes(catalogue(3))
+        (work / "courses.txt").unlink()
+        (work / "courses.txt").write_bytes(catalogue(10000, order=list))
         (work / "enrollment.txt").write_bytes(b"C000001 Ada\n")
         status, shown, _ = run_on_terminal(enroll, work)
         if status != 0 or shown:
