@@ -39,11 +39,11 @@ Plan& plan() {
     Plan made;
     const char* fail = std::getenv("ENROLL_FAIL_READS");
     const char* cut = std::getenv("ENROLL_SHORT_READS");
-    const char* spec = fail != nullptr ? fail : cut;
-    if (spec != nullptr) {
-      const char* colon = std::strrchr(spec, ':');
-      if (colon != nullptr && static_cast<std::size_t>(colon - spec) < sizeof made.name) {
-        std::memcpy(made.name, spec, static_cast<std::size_t>(colon - spec));
+    const char* setting = fail != nullptr ? fail : cut;
+    if (setting != nullptr) {
+      const char* colon = std::strrchr(setting, ':');
+      if (colon != nullptr && static_cast<std::size_t>(colon - setting) < sizeof made.name) {
+        std::memcpy(made.name, setting, static_cast<std::size_t>(colon - setting));
         const long value = std::strtol(colon + 1, nullptr, 10);
         if (fail != nullptr) {
           made.failAt = value;
