@@ -1,5 +1,6 @@
 #include "driver/messages.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cerrno>
@@ -10,63 +11,28 @@
 #include "files/input_file.h"
 #include "platform/console.h"
 #include "platform/descriptor.h"
+#include "text/decimal.h"
 
 namespace {
 
 constexpr int kStandardError = 2;
 
-// Collects bytes and writes them to standard error whenever it is full: the
-// progress line, and the lines to a Windows console, which takes text in
-// pieces of its own.
-class LineBuffer {
+// A line to standard error as pieces left where they are, written in one go
+// (platform/console.h) when it is done; should its pieces run out first, it
+// goes out as they do.
+class Line {
  public:
-  void add(const char* text) {
-    for (; *text != '\0'; ++text) {
-      addByte(*text);
+  void add(const char* text) { add(text, std::strlen(text)); }
+  void add(const char* text, std::size_t size) {
+    if (count_ == pieces_.size()) {
+      write();
     }
-  }
-  void addByte(char byte) {
-    if (size_ == bytes_.size()) {
-      flush();
-    }
-    bytes_[size_++] = byte;
+    pieces_[count_++] = {text, size};
   }
   // The line cannot be told of a failure: there is nowhere left to say it.
-  void flush() {
-    if (console_) {
-      writeToConsole(kStandardError, bytes_.data(), size_);
-    } else {
-      writeAll(kStandardError, bytes_.data(), size_);
-    }
-    size_ = 0;
-  }
-
- private:
-  bool console_ = isConsole(kStandardError);
-  std::array<char, 1024> bytes_{};
-  std::size_t size_ = 0;
-};
-
-// The pieces of a line, left where they are and written as one: a line of
-// any length is one write to standard error (to a console, see LineBuffer).
-class Pieces {
- public:
-  // REQUIRES: fewer than kMostGatheredPieces added so far.
-  void add(const char* text) {
-    assert(count_ < pieces_.size());
-    pieces_[count_++] = {text, std::strlen(text)};
-  }
-  // The line cannot be told of a failure: there is nowhere left to say it.
-  void write() const {
-    if (isConsole(kStandardError)) {
-      LineBuffer line;
-      for (std::size_t k = 0; k < count_; ++k) {
-        line.add(pieces_[k].data);
-      }
-      line.flush();
-      return;
-    }
-    writeAllGathered(kStandardError, pieces_.data(), count_);
+  void write() {
+    writeLine(kStandardError, pieces_.data(), count_);
+    count_ = 0;
   }
 
  private:
@@ -114,42 +80,11 @@ const char* describeRefusal(Refusal refusal) {
   }
 }
 
-// Writes count in decimal with a comma between each three digits into
-// digits, which must hold 14 bytes, and returns where it begins.
-// REQUIRES: count >= 0.
-const char* grouped(int count, char* digits) {
-  char* at = digits + 13;
-  *at = '\0';
-  int place = 0;
-  do {
-    if (place > 0 && place % 3 == 0) {
-      *--at = ',';
-    }
-    *--at = static_cast<char>('0' + count % 10);
-    count /= 10;
-    ++place;
-  } while (count != 0);
-  return at;
-}
-
-// Writes count in decimal into digits, which must hold 11 bytes, and
-// returns where it begins.
-// REQUIRES: count >= 0.
-const char* decimal(int count, char* digits) {
-  char* at = digits + 10;
-  *at = '\0';
-  do {
-    *--at = static_cast<char>('0' + count % 10);
-    count /= 10;
-  } while (count != 0);
-  return at;
-}
-
 // Says, for a person at the console, where the course file did not match its
 // count. Nothing else of the run changes for it.
 void warnAboutCatalogue(const char* path, int numCourses, const CourseFileReading& catalogue) {
-  char counted[11];
-  char read[11];
+  char counted[kDecimalSize];
+  char read[kDecimalSize];
   const char* const courses = numCourses == 1 ? " course" : " courses";
   switch (catalogue.end) {
     case CourseFileEnd::endsEarly:
@@ -170,7 +105,7 @@ void warnAboutCatalogue(const char* path, int numCourses, const CourseFileReadin
 
 // The course file's line, if it has one; whether it said a failure.
 bool sayHowTheCourseFileEnded(const RunEnd& end) {
-  char digits[11];
+  char digits[kDecimalSize];
   if (end.courseError != 0) {
     complain(end.coursePath, {reasonFor(end.courseError)});
     return true;
@@ -199,7 +134,7 @@ bool sayHowTheEnrollmentFileEnded(const RunEnd& end) {
   }
   const int without = end.run.requestsWithoutStudent;
   if (without > 0) {
-    char digits[11];
+    char digits[kDecimalSize];
     complain(end.enrollmentPath, {"warning: ", decimal(without, digits),
                                   without == 1 ? " request had no student name on its line"
                                                : " requests had no student name on their line"});
@@ -236,7 +171,7 @@ bool sayHowStandardOutputEnded(const RunEnd& end) {
 }  // namespace
 
 void sayUsage(const char* program) {
-  Pieces line;
+  Line line;
   line.add("Usage: ");
   line.add(program != nullptr && program[0] != '\0' ? program : "enroll");
   line.add(" courseFile enrollmentFile reportFile\n");
@@ -256,7 +191,7 @@ int sayHowTheRunEnded(const RunEnd& end) {
 
 void complain(const char* path, std::initializer_list<const char*> reason) {
   assert(reason.size() + 4 <= kMostGatheredPieces);
-  Pieces line;
+  Line line;
   line.add("enroll: ");
   if (path != nullptr) {
     line.add(path);
@@ -286,15 +221,19 @@ LoadProgress::LoadProgress(const char* coursePath)
 
 void LoadProgress::seen(void* context, int numRead, int numCourses) {
   auto& progress = *static_cast<LoadProgress*>(context);
-  LineBuffer line;
-  line.addByte('\r');
+  static constexpr char kSpaces[] = "                                ";
+  // The line points into these until it is written.
+  // cppcheck-suppress variableScope
+  char read[kGroupedSize];
+  // cppcheck-suppress variableScope
+  char counted[kGroupedSize];
+  Line line;
+  line.add("\r");
   std::size_t width = 0;
   if (numRead < numCourses) {
     if (millisecondsNow() - progress.start_ < 1000) {
       return;  // a short load shows nothing
     }
-    char read[14];
-    char counted[14];
     for (const char* part : {"enroll: ", progress.path_, ": ", grouped(numRead, read), " of ",
                              grouped(numCourses, counted), " courses read"}) {
       line.add(part);
@@ -305,12 +244,14 @@ void LoadProgress::seen(void* context, int numRead, int numCourses) {
     return;  // nothing shown, nothing to erase
   }
   // A shorter line, or none, blanks what the last one left.
-  for (std::size_t k = width; k < progress.width_; ++k) {
-    line.addByte(' ');
+  for (std::size_t left = progress.width_ > width ? progress.width_ - width : 0; left > 0;) {
+    const std::size_t spaces = std::min(left, sizeof kSpaces - 1);
+    line.add(kSpaces, spaces);
+    left -= spaces;
   }
   if (width == 0) {
-    line.addByte('\r');
+    line.add("\r");
   }
   progress.width_ = width;
-  line.flush();
+  line.write();
 }

@@ -13,6 +13,8 @@
 
 #include <cstddef>
 
+#include "platform/descriptor.h"
+
 // Whether fd is a Windows console; never elsewhere.
 bool isConsole(int fd);
 
@@ -24,5 +26,12 @@ bool isTerminal(int fd);
 // WriteConsoleW for a line of up to about 2,000 characters. Returns 0, or the
 // errno value of the failure. Elsewhere the bytes are written as they are.
 int writeToConsole(int fd, const char* data, std::size_t size);
+
+// Writes the count pieces to fd as one line: to a console, each through
+// writeToConsole; elsewhere in one gathered write (writeAllGathered), so that
+// a line of any length is one write. Returns 0, or the errno value of the
+// failure.
+// REQUIRES: count <= kMostGatheredPieces.
+int writeLine(int fd, const Bytes pieces[], std::size_t count);
 
 #endif  // ENROLL_PLATFORM_CONSOLE_H_

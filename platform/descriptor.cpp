@@ -1,11 +1,16 @@
 #include "platform/descriptor.h"
 
+#include <array>
+#include <cassert>
 #include <cerrno>
 
-int writeAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
+namespace {
+
+// Writes the count non-empty pieces, moving them past what each write took.
+int writeAllOf(int fd, Bytes* pieces, std::size_t count) {
+  while (count > 0) {
     errno = 0;
-    const long written = writeSome(fd, data, size);
+    long written = writeSome(fd, pieces, count);
     if (written < 0) {
       if (errno == EINTR) {
         continue;
@@ -15,8 +20,35 @@ int writeAll(int fd, const char* data, std::size_t size) {
     if (written == 0) {
       return EIO;
     }
-    data += written;
-    size -= static_cast<std::size_t>(written);
+    // Past the pieces written whole, and into the one cut short.
+    while (count > 0 && static_cast<std::size_t>(written) >= pieces->size) {
+      written -= static_cast<long>(pieces->size);
+      ++pieces;
+      --count;
+    }
+    if (count > 0) {
+      pieces->data += written;
+      pieces->size -= static_cast<std::size_t>(written);
+    }
   }
   return 0;
+}
+
+}  // namespace
+
+int writeAll(int fd, const char* data, std::size_t size) {
+  Bytes piece{data, size};
+  return writeAllOf(fd, &piece, size > 0 ? 1 : 0);
+}
+
+int writeAllGathered(int fd, const Bytes pieces[], std::size_t count) {
+  assert(count <= kMostGatheredPieces);
+  std::array<Bytes, kMostGatheredPieces> left{};
+  std::size_t numLeft = 0;
+  for (std::size_t k = 0; k < count && k < left.size(); ++k) {
+    if (pieces[k].size > 0) {
+      left[numLeft++] = pieces[k];
+    }
+  }
+  return writeAllOf(fd, left.data(), numLeft);
 }

@@ -17,11 +17,6 @@ int openForReading(const char* path);
 // bytes come as they are.
 bool readingFoldsLineEnds();
 
-// Writes all size bytes of data to fd, in as few writes as the system takes,
-// going on after a write cut short or interrupted by a signal. Returns 0, or
-// the errno value of the failure. The same on every system.
-int writeAll(int fd, const char* data, std::size_t size);
-
 // Bytes to write, where they are. Intentionally copyable.
 struct Bytes {
   const char* data = nullptr;
@@ -30,6 +25,11 @@ struct Bytes {
 
 // The most pieces writeAllGathered takes.
 constexpr std::size_t kMostGatheredPieces = 16;
+
+// Writes all size bytes of data to fd, in as few writes as the system takes,
+// going on after a write cut short or interrupted by a signal. Returns 0, or
+// the errno value of the failure. The same on every system.
+int writeAll(int fd, const char* data, std::size_t size);
 
 // Writes the count pieces to fd one after another, as writeAll does, in one
 // write where the system takes them all at once: on POSIX the system
@@ -40,9 +40,10 @@ constexpr std::size_t kMostGatheredPieces = 16;
 // REQUIRES: count <= kMostGatheredPieces.
 int writeAllGathered(int fd, const Bytes pieces[], std::size_t count);
 
-// One write of up to size bytes of data to fd. Returns how many were written,
-// or -1 with errno set.
-long writeSome(int fd, const char* data, std::size_t size);
+// One write of as much of the first count pieces, in order, as the system
+// takes at once. Returns how many bytes were written, or -1 with errno set.
+// REQUIRES: 0 < count <= kMostGatheredPieces.
+long writeSome(int fd, const Bytes pieces[], std::size_t count);
 
 // Opens path for writing in text mode, creating it (readable and writable by
 // all, less the umask) when it is missing, never truncating it; for reading

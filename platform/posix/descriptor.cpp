@@ -23,44 +23,17 @@ int openForReading(const char* path) {
 
 bool readingFoldsLineEnds() { return false; }
 
-long writeSome(int fd, const char* data, std::size_t size) { return static_cast<long>(write(fd, data, size)); }
-
-int writeAllGathered(int fd, const Bytes pieces[], std::size_t count) {
-  assert(count <= kMostGatheredPieces);
+long writeSome(int fd, const Bytes pieces[], std::size_t count) {
+  assert(count > 0 && count <= kMostGatheredPieces);
+  if (count == 1) {
+    return static_cast<long>(write(fd, pieces[0].data, pieces[0].size));
+  }
   std::array<iovec, kMostGatheredPieces> vectors{};
-  std::size_t left = 0;  // vectors [0, left) are still to be written
-  for (std::size_t k = 0; k < count && k < vectors.size(); ++k) {
-    if (pieces[k].size > 0) {
-      vectors[left].iov_base = const_cast<char*>(pieces[k].data);  // writev only reads it
-      vectors[left].iov_len = pieces[k].size;
-      ++left;
-    }
+  for (std::size_t k = 0; k < count; ++k) {
+    vectors[k].iov_base = const_cast<char*>(pieces[k].data);  // writev only reads it
+    vectors[k].iov_len = pieces[k].size;
   }
-  iovec* next = vectors.data();
-  while (left > 0) {
-    errno = 0;
-    ssize_t written = writev(fd, next, static_cast<int>(left));
-    if (written < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return errno != 0 ? errno : EIO;
-    }
-    if (written == 0) {
-      return EIO;
-    }
-    // Past the pieces written whole, and into the one cut short.
-    while (left > 0 && static_cast<std::size_t>(written) >= next->iov_len) {
-      written -= static_cast<ssize_t>(next->iov_len);
-      ++next;
-      --left;
-    }
-    if (left > 0) {
-      next->iov_base = static_cast<char*>(next->iov_base) + written;
-      next->iov_len -= static_cast<std::size_t>(written);
-    }
-  }
-  return 0;
+  return static_cast<long>(writev(fd, vectors.data(), static_cast<int>(count)));
 }
 
 namespace {

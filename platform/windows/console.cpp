@@ -100,3 +100,16 @@ int writeToConsole(int fd, const char* data, std::size_t size) {
   }
   return ok && line.flush() ? 0 : EIO;
 }
+
+int writeLine(int fd, const Bytes pieces[], std::size_t count) {
+  if (!isConsole(fd)) {
+    return writeAllGathered(fd, pieces, count);
+  }
+  for (std::size_t k = 0; k < count; ++k) {
+    const int error = writeToConsole(fd, pieces[k].data, pieces[k].size);
+    if (error != 0) {
+      return error;
+    }
+  }
+  return 0;
+}

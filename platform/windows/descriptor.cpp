@@ -19,35 +19,32 @@ int openForReading(const char* path) {
 
 bool readingFoldsLineEnds() { return true; }
 
-long writeSome(int fd, const char* data, std::size_t size) {
+namespace {
+
+long writeOnce(int fd, const char* data, std::size_t size) {
   // One call writes at most an unsigned int's worth.
   return _write(fd, data, size > 0x40000000u ? 0x40000000u : static_cast<unsigned>(size));
 }
 
-int writeAllGathered(int fd, const Bytes pieces[], std::size_t count) {
-  assert(count <= kMostGatheredPieces);
-  // No gathering write for a C library descriptor: a line that fits here
-  // goes out as one write all the same.
+}  // namespace
+
+long writeSome(int fd, const Bytes pieces[], std::size_t count) {
+  assert(count > 0 && count <= kMostGatheredPieces);
+  if (count == 1) {
+    return writeOnce(fd, pieces[0].data, pieces[0].size);
+  }
+  // No gathering write for a C library descriptor: pieces that fit here are
+  // copied together and go out as one write all the same.
   std::array<char, 4096> joined{};
   std::size_t size = 0;
   for (std::size_t k = 0; k < count; ++k) {
     if (pieces[k].size > joined.size() - size) {
-      size = joined.size() + 1;  // too long to join
-      break;
+      return writeOnce(fd, pieces[0].data, pieces[0].size);
     }
     std::memcpy(joined.data() + size, pieces[k].data, pieces[k].size);
     size += pieces[k].size;
   }
-  if (size <= joined.size()) {
-    return writeAll(fd, joined.data(), size);
-  }
-  for (std::size_t k = 0; k < count; ++k) {
-    const int error = writeAll(fd, pieces[k].data, pieces[k].size);
-    if (error != 0) {
-      return error;
-    }
-  }
-  return 0;
+  return writeOnce(fd, joined.data(), size);
 }
 
 namespace {

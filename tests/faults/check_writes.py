@@ -170,37 +170,33 @@ def check_short_writes(enroll, shim, work, failures):
             failures.append(f"{what}: left {leftovers(work)}")
 
 
-def check_failed_sync(enroll, shim, work, failures):
+def failed_run(enroll, shim, work, old, what, reason, failures, **how):
+    """A run that must fail at the report with reason, leaving old (or no report) and no other file; its writes."""
     fresh(work)
-    old = b'"OLD",1\n'
-    (work / "report.txt").write_bytes(old)
-    result, _ = run(enroll, shim, work, ["courses.txt", "enrollment.txt", "report.txt"], {"ENROLL_FAIL_SYNC": "1"})
-    what = "a sync to the disk that fails"
-    if result.returncode != 1 or result.stderr != WARNING + b"enroll: report.txt: Input/output error\n":
+    if old is not None:
+        (work / "report.txt").write_bytes(old)
+    result, writes = run(enroll, shim, work, ["courses.txt", "enrollment.txt", "report.txt"], **how)
+    if result.returncode != 1 or result.stderr != WARNING + b"enroll: report.txt: " + reason + b"\n":
         failures.append(f"{what}: status {result.returncode}, {result.stderr[:300]!r}")
-    if (work / "report.txt").read_bytes() != old:
-        failures.append(f"{what}: the old report was changed")
+    kept = (work / "report.txt").read_bytes() if (work / "report.txt").exists() else None
+    if kept != old:
+        failures.append(f"{what}: the report is {kept[:300] if kept else kept!r}, expected {old!r}")
     if leftovers(work):
         failures.append(f"{what}: left {leftovers(work)}")
+    return writes
+
+
+def check_failed_sync(enroll, shim, work, failures):
+    failed_run(enroll, shim, work, b'"OLD",1\n', "a sync to the disk that fails", b"Input/output error", failures,
+               extra_env={"ENROLL_FAIL_SYNC": "1"})
 
 
 def check_limit_inside_a_line(enroll, shim, work, failures):
     for old in (None, b'"OLD",1\n'):
-        fresh(work)
-        if old is not None:
-            (work / "report.txt").write_bytes(old)
-        result, writes = run(enroll, shim, work, ["courses.txt", "enrollment.txt", "report.txt"],
-                             preexec_fn=limited(9))
         what = "a 9-byte file-size limit" + (" over an old report" if old else "")
-        if result.returncode != 1 or result.stderr != WARNING + b"enroll: report.txt: File too large\n":
-            failures.append(f"{what}: status {result.returncode}, {result.stderr[:300]!r}")
-        kept = (work / "report.txt").read_bytes() if (work / "report.txt").exists() else None
-        if kept != old:
-            failures.append(f"{what}: the report is {kept[:300] if kept else kept!r}, expected {old!r}")
+        writes = failed_run(enroll, shim, work, old, what, b"File too large", failures, preexec_fn=limited(9))
         if not any(0 < written < asked for _, name, asked, written in writes if name.startswith(".report.txt.")):
             failures.append(f"{what}: no write to the report was cut short, so this saw nothing")
-        if leftovers(work):
-            failures.append(f"{what}: left {leftovers(work)}")
 
 
 def main():
