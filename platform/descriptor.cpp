@@ -6,39 +6,38 @@
 
 namespace {
 
-// Writes the count non-empty pieces, moving them past what each write took.
-int writeAllOf(int fd, Bytes* pieces, std::size_t count) {
-  while (count > 0) {
-    errno = 0;
-    long written = writeSome(fd, pieces, count);
-    if (written < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return errno != 0 ? errno : EIO;
-    }
-    if (written == 0) {
-      return EIO;
-    }
-    // Past the pieces written whole, and into the one cut short.
-    while (count > 0 && static_cast<std::size_t>(written) >= pieces->size) {
-      written -= static_cast<long>(pieces->size);
-      ++pieces;
-      --count;
-    }
-    if (count > 0) {
-      pieces->data += written;
-      pieces->size -= static_cast<std::size_t>(written);
-    }
+// What a write that returned written, with errno as it left it, ends the
+// writing with: 0 to go on (bytes written, or a signal that came first), or
+// the errno value of the failure (EIO when nothing at all was written).
+int failureOf(long written) {
+  if (written > 0) {
+    return 0;
   }
-  return 0;
+  if (written == 0) {
+    return EIO;
+  }
+  return errno == EINTR ? 0 : errno != 0 ? errno : EIO;
 }
 
 }  // namespace
 
+// Every decision line and every block goes through here: a loop over one
+// piece of its own, kept lean.
 int writeAll(int fd, const char* data, std::size_t size) {
-  Bytes piece{data, size};
-  return writeAllOf(fd, &piece, size > 0 ? 1 : 0);
+  while (size > 0) {
+    errno = 0;
+    const Bytes piece{data, size};
+    const long written = writeSome(fd, &piece, 1);
+    const int failure = failureOf(written);
+    if (failure != 0) {
+      return failure;
+    }
+    if (written > 0) {
+      data += written;
+      size -= static_cast<std::size_t>(written);
+    }
+  }
+  return 0;
 }
 
 int writeAllGathered(int fd, const Bytes pieces[], std::size_t count) {
@@ -50,5 +49,24 @@ int writeAllGathered(int fd, const Bytes pieces[], std::size_t count) {
       left[numLeft++] = pieces[k];
     }
   }
-  return writeAllOf(fd, left.data(), numLeft);
+  Bytes* next = left.data();
+  while (numLeft > 0) {
+    errno = 0;
+    long written = writeSome(fd, next, numLeft);
+    const int failure = failureOf(written);
+    if (failure != 0) {
+      return failure;
+    }
+    // Past the pieces written whole, and into the one cut short.
+    while (numLeft > 0 && written > 0 && static_cast<std::size_t>(written) >= next->size) {
+      written -= static_cast<long>(next->size);
+      ++next;
+      --numLeft;
+    }
+    if (numLeft > 0 && written > 0) {
+      next->data += written;
+      next->size -= static_cast<std::size_t>(written);
+    }
+  }
+  return 0;
 }
