@@ -27,8 +27,8 @@ bool isTerminal(int fd);
 // errno value of the failure. Elsewhere the bytes are written as they are.
 int writeToConsole(int fd, const char* data, std::size_t size);
 
-// Writes the count pieces to fd as one line: to a console, each through
-// writeToConsole; elsewhere in one gathered write (writeAllGathered), so that
+// Writes the count pieces to fd as one line: to a console, joined a few KiB at
+// a time and handed to writeToConsole; elsewhere in one gathered write (writeAllGathered), so that
 // a line of any length is one write. Returns 0, or the errno value of the
 // failure.
 // REQUIRES: count <= kMostGatheredPieces.

@@ -3,8 +3,10 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 
 #include "text/utf8.h"
 
@@ -105,11 +107,24 @@ int writeLine(int fd, const Bytes pieces[], std::size_t count) {
   if (!isConsole(fd)) {
     return writeAllGathered(fd, pieces, count);
   }
-  for (std::size_t k = 0; k < count; ++k) {
-    const int error = writeToConsole(fd, pieces[k].data, pieces[k].size);
-    if (error != 0) {
-      return error;
+  // The console takes the line as one text, joined a few KiB at a time.
+  std::array<char, 4096> joined{};
+  std::size_t size = 0;
+  int failure = 0;
+  for (std::size_t k = 0; k < count && failure == 0; ++k) {
+    const char* data = pieces[k].data;
+    std::size_t left = pieces[k].size;
+    while (left > 0 && failure == 0) {
+      if (size == joined.size()) {
+        failure = writeToConsole(fd, joined.data(), size);
+        size = 0;
+      }
+      const std::size_t taken = std::min(left, joined.size() - size);
+      std::memcpy(joined.data() + size, data, taken);
+      size += taken;
+      data += taken;
+      left -= taken;
     }
   }
-  return 0;
+  return failure == 0 && size > 0 ? writeToConsole(fd, joined.data(), size) : failure;
 }
