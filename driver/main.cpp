@@ -42,6 +42,7 @@ int enroll(int argc, char* argv[]) {
     return -1;
   }
   surviveReadersThatGoAway();
+  failWritesBeyondTheSizeLimit();
   RunEnd end(argv[1], argv[2], argv[3]);
 
   // Decisions go to standard output through a buffer of the tool's own, one

@@ -69,15 +69,22 @@ const char* describeCount(CountStatus count) {
 
 const char* describeRefusal(Refusal refusal) {
   switch (refusal) {
+    case Refusal::none:
+      return "";
     case Refusal::courseFile:
       return "is the course file";
     case Refusal::enrollmentFile:
       return "is the enrollment file";
+    case Refusal::notAReport:
+      return "exists and is not a report; remove it or name another file";
     case Refusal::unreadable:
       return "cannot be read to see that it is a report; remove it or name another file";
-    default:
-      return "exists and is not a report; remove it or name another file";
+    case Refusal::untrustedLink:
+      return "is a link another user owns in a shared folder; it is not followed";
+    case Refusal::placeChanged:
+      return "changed while the run was under way; the report was not written";
   }
+  return "";
 }
 
 // Says, for a person at the console, where the course file did not match its

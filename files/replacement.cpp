@@ -5,38 +5,49 @@
 #include "platform/descriptor.h"
 #include "platform/process.h"
 
-int Replacement::begin(const char* target, unsigned permissions) {
+int Replacement::begin(const FilePlace& place) {
+  removeLeftoversInPlace(place);
   // No signal may come between the file's creation and the arrangement to
   // remove it: it would be left behind.
   holdFatalSignals();
   errno = 0;
-  const int fd = createBeside(target, permissions, path_, sizeof path_);
+  const int fd = createBesideInPlace(place, name_);
   const int failure = errno;
   if (fd >= 0) {
-    target_ = target;
+    place_ = &place;
     active_ = true;
-    removeOnFatalSignal(path_);
+    removeOnFatalSignal(place.folder, name_);
+    // A second descriptor keeps the file's lock when the caller's is closed.
+    kept_ = duplicateDescriptor(fd);
   }
   releaseFatalSignals();
   errno = failure;
   return fd;
 }
 
-int Replacement::commit() {
-  const int replaced = replaceFile(path_, target_);
-  if (replaced != 0) {
-    abandon();
-    return replaced;
+int Replacement::commit(const FileIdentity& checked) {
+  const int renamed = renameInPlace(*place_, name_, checked);
+  if (renamed == 0) {
+    forgetOnFatalSignal();
+    release();
   }
-  forgetOnFatalSignal();
-  active_ = false;
-  return 0;
+  return renamed;
 }
 
-void Replacement::abandon() {
-  if (active_) {
-    removeFile(path_);
-    forgetOnFatalSignal();
-    active_ = false;
+int Replacement::abandon() {
+  if (!active_) {
+    return 0;
+  }
+  const int removed = removeInPlace(*place_, name_);
+  forgetOnFatalSignal();
+  release();
+  return removed;
+}
+
+void Replacement::release() {
+  active_ = false;
+  if (kept_ >= 0) {
+    closeDescriptor(kept_);
+    kept_ = -1;
   }
 }

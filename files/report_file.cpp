@@ -3,18 +3,51 @@
 #include <cerrno>
 
 #include "platform/descriptor.h"
+#include "platform/file_attributes.h"
+#include "platform/process.h"
 
 ReportFile::ReportFile(const char* path, const ReportGuard& guard) : path_(path), guard_(guard) {}
 
-ReportFile::~ReportFile() { rollBack(); }
+ReportFile::~ReportFile() {
+  rollBack();
+  closePlace(place_);
+}
+
+// Finds the report's folder and name, once for the whole run; false, with
+// the refusal or failure kept, when there is no place to write it.
+bool ReportFile::findPlaceOnce() {
+  placeFound_ = true;
+  const int found = findPlace(path_, place_);
+  if (found == kUntrustedLink) {
+    refusal_ = Refusal::untrustedLink;
+  } else if (found != 0) {
+    fail(found);
+  }
+  return found == 0;
+}
 
 bool ReportFile::checkBeforeRun() {
-  const Verdict verdict = guard_.verdictOnPath(path_);
+  if (!findPlaceOnce()) {
+    return false;
+  }
+  const Verdict verdict = guard_.verdictOnPlace(place_);
   refusal_ = verdict.refusal;
   if (verdict.readError != 0) {
     fail(verdict.readError);
   }
-  return verdict.allows();
+  if (!verdict.allows()) {
+    return false;
+  }
+  // A report that could be written neither as a new file nor over the old
+  // one fails now, before anything is decided, as its writing would.
+  FileIdentity identity;
+  const FileFacts facts = factsInPlace(place_, identity);
+  const int creatable = mayCreateInPlace(place_);
+  if (creatable != 0 && (facts.kind == FileKind::missing || mayWriteInPlace(place_) != 0)) {
+    fail(creatable);
+    return false;
+  }
+  return true;
 }
 
 // Whether the guard lets the report go over the file open on fd; if not, fd
@@ -34,21 +67,30 @@ bool ReportFile::admits(int fd, const FileIdentity& identity) {
 
 void ReportFile::open() {
   opened_ = true;
-  if (refusal_ != Refusal::none || error() != 0) {
+  if (refusal_ != Refusal::none || error() != 0 || (!placeFound_ && !findPlaceOnce())) {
     return;
   }
   // How to open it is chosen by what the name shows; what it is, is asked of
-  // the open file, so that no name swapped in the meantime (a link, a
-  // rename) can make it another one.
-  const FileFacts named = factsOfPath(path_);
-  if (named.kind == FileKind::missing && replace(path_, kNewFilePermissions)) {
+  // the open file, and the name is never followed again.
+  FileIdentity named;
+  const FileFacts found = factsInPlace(place_, named);
+  if (found.kind == FileKind::missing) {
+    const int begun = replace(-1);
+    if (begun != 0) {
+      fail(begun);
+    }
     return;
   }
   errno = 0;
   // A FIFO is opened for writing only, so that the open waits for a reader.
-  const int fd = named.kind == FileKind::fifo ? openForWritingOnly(path_) : openForWritingUntruncated(path_);
+  const int fd = openInPlace(place_, found.kind == FileKind::fifo);
   if (fd < 0) {
-    fail(errno);
+    // A link or nothing where the check found a file: another hand moved it.
+    if (errno == ELOOP || errno == ENOENT) {
+      refusal_ = Refusal::placeChanged;
+    } else {
+      fail(errno);
+    }
     return;
   }
   const FileIdentity identity = identityOfDescriptor(fd);
@@ -61,34 +103,151 @@ void ReportFile::open() {
     return;
   }
   const FileFacts facts = factsOfDescriptor(fd);
-  if (facts.kind == FileKind::regular && facts.links == 1) {
-    const char* const target = followLinks(path_, linkTarget_, sizeof linkTarget_) ? linkTarget_ : path_;
-    if (replace(target, facts.permissions)) {
+  if (facts.kind != FileKind::regular) {
+    writeTo(fd, true);  // devices, pipes and terminals have nothing to lose
+    return;
+  }
+  checked_ = identity;
+  if (facts.links == 1 && !place_.systemLink) {
+    const int begun = replace(fd);
+    if (begun == 0) {
+      closeDescriptor(fd);
+      return;
+    }
+    // Only a folder where no new file may be made, or a file whose owner or
+    // group cannot be given to one, is written in place.
+    if (begun != EACCES && begun != EPERM) {
+      fail(begun);
       closeDescriptor(fd);
       return;
     }
   }
-  writeInPlace(fd, facts);
+  writeInPlaceLater(fd);
 }
 
-// Begins writing the report to a new file that is to replace target; false
-// when no new file can be had there.
-bool ReportFile::replace(const char* target, unsigned permissions) {
-  const int fd = replacement_.begin(target, permissions);
+// Begins writing the report to a new file that is to replace the file open
+// on original (-1: none) and takes what the file is besides its bytes.
+// Returns 0, EPERM when those cannot all be given to a new file, or the
+// errno value of the failure to make one.
+int ReportFile::replace(int original) {
+  errno = 0;
+  const int fd = replacement_.begin(place_);
+  if (fd < 0) {
+    return errno != 0 ? errno : EIO;
+  }
+  const int kept = original >= 0 ? keepAttributes(original, fd) : giveNewFileMode(fd);
+  if (kept != 0) {
+    closeDescriptor(fd);
+    replacement_.abandon();
+    return original >= 0 ? EPERM : kept;
+  }
+  writeTo(fd, true);
+  return 0;
+}
+
+// The report goes whole to a scratch file first; fd, the old file, is
+// written over only at commit().
+void ReportFile::writeInPlaceLater(int fd) {
+  errno = 0;
+  const int scratch = createScratchFile();
+  if (scratch < 0) {
+    fail(errno != 0 ? errno : EIO);
+    closeDescriptor(fd);
+    return;
+  }
+  inPlace_ = fd;
+  writeTo(scratch, true);
+}
+
+// Writes the whole file open on from over the file open on to: room for it
+// reserved first, so that a full disk changes nothing, and no signal let in
+// while the old bytes are being replaced.
+void ReportFile::copyInPlace(int from, int to) {
+  errno = 0;
+  const long long size = sizeFromStart(from);
+  if (size < 0) {
+    fail(errno != 0 ? errno : EIO);
+    return;
+  }
+  holdFatalSignals();
+  int failure = reserveSpace(to, size);
+  if (failure == 0) {
+    failure = copyOver(from, to, size);
+  }
+  if (failure == 0 && factsOfDescriptor(to).kind == FileKind::regular) {
+    failure = syncToDisk(to);
+  }
+  releaseFatalSignals();
+  if (failure != 0) {
+    fail(failure);
+  }
+}
+
+// For a rename the system refuses where no new file may take the name (a
+// file mounted on its own): the new file is copied over the old one, which
+// must still be the file checked.
+void ReportFile::replaceInPlace() {
+  const int fd = openInPlace(place_, false);
+  if (fd < 0) {
+    fail(errno != 0 ? errno : EIO);
+    return;
+  }
+  if (!sameRegularFile(identityOfDescriptor(fd), checked_)) {
+    refusal_ = Refusal::placeChanged;
+  } else {
+    copyInPlace(replacement_.kept(), fd);
+  }
+  closeDescriptor(fd);
+}
+
+// Whether the file that has the report's name now, which is not the one
+// checked at step 2, may be replaced all the same: nothing, or a regular file
+// of one name that the guard lets the report go over. It becomes the file
+// checked.
+bool ReportFile::admitsAnew() {
+  FileIdentity identity;
+  const FileFacts facts = factsInPlace(place_, identity);
+  if (facts.kind == FileKind::missing) {
+    checked_ = FileIdentity();
+    return true;
+  }
+  const int fd = openRegularFileInPlace(place_);
   if (fd < 0) {
     return false;
   }
-  writeTo(fd, true);
-  return true;
+  const FileIdentity opened = identityOfDescriptor(fd);
+  const bool admitted =
+      factsOfDescriptor(fd).links == 1 && guard_.verdictOn(fd, opened).allows() && !guard_.isStandardOutput(opened);
+  closeDescriptor(fd);
+  if (admitted) {
+    checked_ = opened;
+  }
+  return admitted;
 }
 
-void ReportFile::writeInPlace(int fd, const FileFacts& facts) {
-  writeTo(fd, true);
-  // Devices, pipes and terminals have nothing to truncate.
-  const int truncated = facts.kind == FileKind::regular ? truncateToEmpty(fd) : 0;
-  if (truncated != 0) {
-    fail(truncated);
+void ReportFile::commitReplacement() {
+  // Every byte is on the disk before the new file takes the old one's name.
+  if (OutputFile::sync() == 0 && descriptor() >= 0) {
+    const int synced = syncToDisk(descriptor());
+    if (synced != 0) {
+      fail(synced);
+    }
   }
+  close();
+  int replaced = error() == 0 ? replacement_.commit(checked_) : 0;
+  // Another file took the name since it was checked: another run's report,
+  // say. It may be replaced only as the file checked could have been.
+  for (int tries = 0; replaced == kPlaceChanged && tries < 3 && admitsAnew(); ++tries) {
+    replaced = replacement_.commit(checked_);
+  }
+  if (replaced == kPlaceChanged) {
+    refusal_ = Refusal::placeChanged;
+  } else if ((replaced == EBUSY || replaced == EXDEV) && checked_.regular && replacement_.kept() >= 0) {
+    replaceInPlace();
+  } else if (replaced != 0) {
+    fail(replaced);
+  }
+  replacement_.abandon();
 }
 
 ReportFile::int_type ReportFile::overflow(int_type ch) {
@@ -110,19 +269,14 @@ bool ReportFile::commit() {
     open();
   }
   if (replacement_.active()) {
-    // Every byte is on the disk before the new file takes the old one's name.
-    if (OutputFile::sync() == 0 && descriptor() >= 0) {
-      const int synced = syncToDisk(descriptor());
-      if (synced != 0) {
-        fail(synced);
-      }
+    commitReplacement();
+  }
+  if (inPlace_ >= 0) {
+    if (OutputFile::sync() == 0 && error() == 0 && descriptor() >= 0) {
+      copyInPlace(descriptor(), inPlace_);
     }
-    close();
-    const int replaced = error() == 0 ? replacement_.commit() : 0;
-    if (replaced != 0) {
-      fail(replaced);
-    }
-    replacement_.abandon();
+    closeDescriptor(inPlace_);
+    inPlace_ = -1;
   }
   close();
   return error() == 0 && refusal_ == Refusal::none;
@@ -133,4 +287,8 @@ void ReportFile::rollBack() {
   setp(pbase(), epptr());  // what is buffered is not written
   close();
   replacement_.abandon();
+  if (inPlace_ >= 0) {
+    closeDescriptor(inPlace_);
+    inPlace_ = -1;
+  }
 }

@@ -2,39 +2,47 @@
 //
 // The life of the report reads as four steps, each a call the run sequence
 // makes (driver/main.cpp) or the first byte written to it:
-//   1. checkBeforeRun(): the file the path names now is checked against the
-//      guard (files/report_guard.h), opened for reading only; nothing is
-//      created or changed. A refused report stops the run before anything is
-//      decided.
+//   1. checkBeforeRun(): the report's place is found once -- its folder held
+//      open, its links followed under the rule of platform/file_place.h --
+//      and the file there is checked against the guard
+//      (files/report_guard.h), opened for reading only; a report that could
+//      not be written at all (no such folder, a folder, neither a new file
+//      nor the old one writable) fails here. Nothing is created or changed.
+//      A refused report stops the run before anything is decided.
 //   2. open(), the first time anything touches the file: when the first byte
 //      of the report is written, or at commit() for a report with no line.
-//      The file the path names is opened and checked again on the open file,
-//      so that no link or rename since step 1 can make it another one. A
-//      regular file of one name, or none, is then replaced whole: the report
-//      is written to a new file beside it (files/replacement.h). Where that
-//      would change what the user sees, the report is written in place, over
-//      the emptied file: a file of several names (hard links), a folder where
-//      no new file can be created, a device, a FIFO (which waits for its
-//      reader here). Standard output's file gets the report after the
-//      decisions, through standard output's descriptor. A symbolic link
-//      stays a link: the file it leads to is the one replaced.
+//      The file at the place is opened, never through a link, and checked
+//      again on the open file. A regular file of one name, or none, is then
+//      replaced whole: the report is written to a new file beside it
+//      (files/replacement.h) that takes its owner, group, permission bits
+//      and extended attributes. Where no new file can be made there (a
+//      folder that may not be written), or that would change what the user
+//      sees (a file of several names, one whose owner or group the runner
+//      cannot give), the report is written in place: first whole to a
+//      scratch file, then, at commit(), over the old file once its room is
+//      reserved, with the fatal signals held back. A device or a FIFO (which
+//      waits for its reader here) is written as it goes. Standard output's
+//      file gets the report after the decisions, through standard output's
+//      descriptor. Any other failure fails the report, the old file as it
+//      was.
 //   3. the lines, written by writeReport through a stream on this buffer.
 //   4. commit(), which ends a complete report -- the new file handed to the
-//      disk and put in the old one's place --, or rollBack(), which ends a
-//      run that stopped before its report, or one whose report failed: the
-//      new file is removed and the old one left as it was, or not created.
-// A refusal, at step 1 or 2, is kept once, in refusal(); the first failure
-// to read, open or write it in error(). Not copyable.
+//      disk and put in the old one's place provided the name still leads to
+//      the file checked at step 2, or copied over it --, or rollBack(),
+//      which ends a run that stopped before its report, or one whose report
+//      failed: the new file is removed and the old one left as it was, or
+//      not created.
+// A refusal, at step 1, 2 or 4, is kept once, in refusal(); the first
+// failure to read, open or write it in error(). Not copyable.
 
 #ifndef ENROLL_FILES_REPORT_FILE_H_
 #define ENROLL_FILES_REPORT_FILE_H_
-
-#include <cstddef>
 
 #include "files/output_file.h"
 #include "files/replacement.h"
 #include "files/report_guard.h"
 #include "platform/file_identity.h"
+#include "platform/file_place.h"
 
 class ReportFile : public OutputFile {
  public:
@@ -64,19 +72,25 @@ class ReportFile : public OutputFile {
   int sync() override;
 
  private:
-  static constexpr std::size_t kPathSize = 4096;
-
+  bool findPlaceOnce();
   void open();
   bool admits(int fd, const FileIdentity& identity);
-  bool replace(const char* target, unsigned permissions);
-  void writeInPlace(int fd, const FileFacts& facts);
+  int replace(int original);
+  void writeInPlaceLater(int fd);
+  void copyInPlace(int from, int to);
+  void replaceInPlace();
+  bool admitsAnew();
+  void commitReplacement();
 
   const char* path_;
   ReportGuard guard_;
   bool opened_ = false;  // step 2 has been taken, whatever came of it
+  bool placeFound_ = false;
   Refusal refusal_ = Refusal::none;
+  FilePlace place_;
+  FileIdentity checked_;  // the file checked at step 2, or none
   Replacement replacement_;
-  char linkTarget_[kPathSize] = {};  // where a symbolic link at path_ leads
+  int inPlace_ = -1;  // the old file, to be written over at commit()
 };
 
 #endif  // ENROLL_FILES_REPORT_FILE_H_

@@ -59,7 +59,8 @@ TEST(ReportFileTest, FailureToOpenIsKept) {
   const ScratchFolder folder;
   const std::string inMissingFolder = folder.path("no such folder/report.txt");
   ReportFile report(inMissingFolder.c_str(), noInputs());
-  EXPECT_TRUE(report.checkBeforeRun());
+  EXPECT_FALSE(report.checkBeforeRun());  // found before anything is decided
+  EXPECT_EQ(report.error(), ENOENT);
   std::ostream out(&report);
   out << "\"A\",1" << std::endl;
   EXPECT_TRUE(out.bad());

@@ -76,14 +76,28 @@ Verdict ReportGuard::verdictOn(int fd, const FileIdentity& identity) const {
 }
 
 Verdict ReportGuard::verdictOnPath(const char* path) const {
+  FilePlace place;
+  const int found = findPlace(path, place);
+  Verdict verdict;
+  if (found == kUntrustedLink) {
+    verdict.refusal = Refusal::untrustedLink;
+  } else if (found == 0) {
+    verdict = verdictOnPlace(place);
+  }
+  closePlace(place);
+  return verdict;
+}
+
+Verdict ReportGuard::verdictOnPlace(const FilePlace& place) const {
   errno = 0;
-  const int fd = openRegularFileForReading(path);
+  const int fd = openRegularFileInPlace(place);
   if (fd < 0) {
     Verdict verdict;
     // A file that is there but may not be read cannot be known to be a
     // report; an empty one has nothing to lose.
     const bool forbidden = errno == EACCES || errno == EPERM;
-    const FileFacts facts = factsOfPath(path);
+    FileIdentity identity;
+    const FileFacts facts = factsInPlace(place, identity);
     if (forbidden && facts.kind == FileKind::regular && facts.size > 0) {
       verdict.refusal = Refusal::unreadable;
     }

@@ -15,6 +15,7 @@
 #define ENROLL_FILES_REPORT_GUARD_H_
 
 #include "platform/file_identity.h"
+#include "platform/file_place.h"
 
 // Why a file may not receive the report (or the decisions).
 enum class Refusal {
@@ -23,6 +24,8 @@ enum class Refusal {
   enrollmentFile,  // it is the run's enrollment file
   notAReport,      // it is a regular file that holds more than report lines
   unreadable,      // it is a regular file, not empty, that cannot be read
+  untrustedLink,   // it is reached through a link in a shared sticky folder that another user owns
+  placeChanged,    // its name led to another file, or none, when it was to be replaced
 };
 
 // What the guard found of a file: a refusal, or the failure to read it that
@@ -60,6 +63,9 @@ class ReportGuard {
   // permissions, is allowed: opening it for writing says what is wrong with
   // it.
   Verdict verdictOnPath(const char* path) const;
+
+  // The same for the file at place (platform/file_place.h).
+  Verdict verdictOnPlace(const FilePlace& place) const;
 
   // Whether identity is standard output's file, and its descriptor.
   bool isStandardOutput(const FileIdentity& identity) const { return sameRegularFile(identity, standardOutputFile_); }

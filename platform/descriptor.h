@@ -57,33 +57,13 @@ int openForWritingUntruncated(const char* path);
 // set.
 int openForWritingOnly(const char* path);
 
-// Permission bits for createBeside: those a new file gets (readable and
-// writable by all, less the umask).
-constexpr unsigned kNewFilePermissions = 0x10000;
-
-// Creates a new, empty file beside target: in target's folder, named after it
-// (.NAME.enroll-XXXXXX for a target NAME), created exclusively, in text mode,
-// with the permission bits permissions exactly (or kNewFilePermissions). Its
-// path goes to path, which holds size bytes. Returns the descriptor, or -1
-// with errno set (ENAMETOOLONG when the path does not fit).
-int createBeside(const char* target, unsigned permissions, char* path, std::size_t size);
-
 // Hands what is written to fd to the disk, with what it takes to read it
 // back (fdatasync on Linux, fsync elsewhere, _commit on Windows). Returns 0,
 // or the errno value of the failure.
 int syncToDisk(int fd);
 
-// Gives the file at from the name to, in one step, in place of whatever file
-// had that name. Returns 0, or the errno value of the failure.
-int replaceFile(const char* from, const char* to);
-
 // Removes the name path. Returns 0, or the errno value of the failure.
 int removeFile(const char* path);
-
-// When path is a symbolic link (through any number of links) to a file that
-// exists, writes that file's path into resolved, which holds size bytes, and
-// returns true; otherwise false. Windows: always false.
-bool followLinks(const char* path, char* resolved, std::size_t size);
 
 // Opens path for reading if it names a regular file now; a FIFO or a device
 // is not opened, as that could block or do something. Returns the
@@ -104,6 +84,27 @@ int seekToStart(int fd);
 
 // Empties the file open on fd. Returns 0, or the errno value of the failure.
 int truncateToEmpty(int fd);
+
+// Creates a file of no name for bytes on their way, readable and writable,
+// gone once it is closed (in memory, or in the folder for temporary files).
+// Returns the descriptor, or -1 with errno set.
+int createScratchFile();
+
+// Makes sure that the file open on fd has room for size bytes from its
+// start, so that writing them cannot run out of space; its bytes are left
+// as they are. Returns 0, or the errno value of the failure (ENOSPC, EFBIG,
+// EDQUOT). Where the file system cannot reserve room, it is not reserved.
+int reserveSpace(int fd, long long size);
+
+// Writes the first size bytes of the file open on from over the start of the
+// file open on to, byte for byte, then cuts to at size bytes where it is a
+// regular file. Returns 0, or the errno value of the failure.
+int copyOver(int from, int to, long long size);
+
+// A second descriptor of the file open on fd, sharing its position and its
+// locks, not inherited by other programs; -1 with errno set when there is
+// none. Windows: always -1, as a file open twice could not be renamed.
+int duplicateDescriptor(int fd);
 
 // Closes fd. Returns 0, or the errno value of the failure.
 int closeDescriptor(int fd);

@@ -14,18 +14,26 @@ void keepStandardDescriptorsOpen();
 // written in full. Windows has no such signal.
 void surviveReadersThatGoAway();
 
-// Arranges that path, a file not yet in its place, is removed if SIGINT,
-// SIGTERM or SIGHUP ends the process, before the signal ends it as it would
-// have; a signal the process ignores stays ignored. path is copied (at most
-// 4095 bytes: a longer one is not removed). Only one path at a time.
-// Windows: nothing is arranged.
-void removeOnFatalSignal(const char* path);
+// Makes a write beyond the file-size limit (ulimit -f) fail with EFBIG
+// instead of ending the process with SIGXFSZ, so that the run says so and
+// ends as after any failed write. Windows has no such signal.
+void failWritesBeyondTheSizeLimit();
 
-// Forgets the path: the file is in its place, or gone.
+// Arranges that the file name in the folder open on folder (-1: the current
+// one), a file not yet in its place, is removed if a signal ends the process
+// -- SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+// SIGPROF, SIGXCPU, SIGABRT --, before the signal ends it as it would have; a
+// signal the process ignores stays ignored. name is copied (at most 4095
+// bytes: a longer one is not removed). Only one file at a time. Windows:
+// nothing is arranged.
+void removeOnFatalSignal(int folder, const char* name);
+
+// Forgets the file: it is in its place, or gone.
 void forgetOnFatalSignal();
 
-// Holds SIGINT, SIGTERM and SIGHUP back until releaseFatalSignals(), so that
-// a file can be created and arranged to be removed with no signal between.
+// Holds those signals back until releaseFatalSignals(), so that a file can
+// be created and arranged to be removed, or a file copied over another, with
+// no signal between.
 void holdFatalSignals();
 void releaseFatalSignals();
 

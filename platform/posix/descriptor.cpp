@@ -1,10 +1,12 @@
 #include "platform/descriptor.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cerrno>
@@ -56,45 +58,6 @@ int openForWritingUntruncated(const char* path) {
 
 int openForWritingOnly(const char* path) { return openWritable(path, false); }
 
-int createBeside(const char* target, unsigned permissions, char* path, std::size_t size) {
-  // The folder part of target, up to and with its last slash, then the name.
-  const std::size_t length = std::strlen(target);
-  std::size_t name = length;
-  while (name > 0 && target[name - 1] != '/') {
-    --name;
-  }
-  static const char kSuffix[] = ".enroll-XXXXXX";
-  if (name == length || length + sizeof kSuffix + 1 > size) {
-    errno = name == length ? EISDIR : ENAMETOOLONG;
-    return -1;
-  }
-  std::memcpy(path, target, name);
-  path[name] = '.';
-  std::memcpy(path + name + 1, target + name, length - name);
-  std::memcpy(path + length + 1, kSuffix, sizeof kSuffix);
-  // mkstemp makes the name its own and the file readable and writable by the
-  // owner alone; the bits asked for are set once it is there.
-  const int fd = mkstemp(path);
-  if (fd < 0) {
-    return -1;
-  }
-  fcntl(fd, F_SETFD, FD_CLOEXEC);
-  mode_t mode = static_cast<mode_t>(permissions & 07777U);
-  if (permissions == kNewFilePermissions) {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  if (fchmod(fd, mode) != 0) {
-    const int failure = errno;
-    close(fd);
-    unlink(path);
-    errno = failure;
-    return -1;
-  }
-  return fd;
-}
-
 // The data and what it takes to read it back (its size) are enough: the name
 // comes with the rename. On Linux fdatasync says just that, and spares the
 // file's times; it can also wait less for other files' data in the file
@@ -107,17 +70,7 @@ int syncToDisk(int fd) {
 #endif
 }
 
-int replaceFile(const char* from, const char* to) { return rename(from, to) == 0 ? 0 : errno; }
-
 int removeFile(const char* path) { return unlink(path) == 0 ? 0 : errno; }
-
-bool followLinks(const char* path, char* resolved, std::size_t size) {
-  struct stat named {};
-  if (lstat(path, &named) != 0 || !S_ISLNK(named.st_mode) || size < PATH_MAX) {
-    return false;
-  }
-  return realpath(path, resolved) != nullptr;
-}
 
 int openRegularFileForReading(const char* path) {
   struct stat named {};
@@ -143,6 +96,64 @@ long long sizeFromStart(int fd) {
 int seekToStart(int fd) { return lseek(fd, 0, SEEK_SET) == 0 ? 0 : errno; }
 
 int truncateToEmpty(int fd) { return ftruncate(fd, 0) == 0 ? 0 : errno; }
+
+int createScratchFile() {
+#ifdef __linux__
+  const int memory = memfd_create("enroll-report", MFD_CLOEXEC);
+  if (memory >= 0 || errno != ENOSYS) {
+    return memory;
+  }
+#endif
+  const char* folder = std::getenv("TMPDIR");
+  char path[4096];
+  std::snprintf(path, sizeof path, "%s/.enroll-XXXXXX", folder != nullptr && folder[0] != '\0' ? folder : "/tmp");
+  const int fd = mkstemp(path);
+  if (fd >= 0) {
+    unlink(path);
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+  return fd;
+}
+
+int reserveSpace(int fd, long long size) {
+  if (size <= 0) {
+    return 0;
+  }
+  const int failure = posix_fallocate(fd, 0, static_cast<off_t>(size));
+  return failure == EOPNOTSUPP || failure == EINVAL || failure == ENODEV || failure == ESPIPE ? 0 : failure;
+}
+
+int copyOver(int from, int to, long long size) {
+  static char block[1 << 16];
+  for (long long at = 0; at < size;) {
+    const std::size_t want = static_cast<std::size_t>(std::min<long long>(size - at, sizeof block));
+    ssize_t count = -1;
+    do {
+      count = pread(from, block, want, static_cast<off_t>(at));
+    } while (count < 0 && errno == EINTR);
+    if (count <= 0) {
+      return count == 0 ? EIO : errno;
+    }
+    for (ssize_t done = 0; done < count;) {
+      ssize_t written = -1;
+      do {
+        written = pwrite(to, block + done, static_cast<std::size_t>(count - done), static_cast<off_t>(at + done));
+      } while (written < 0 && errno == EINTR);
+      if (written <= 0) {
+        return written == 0 ? EIO : errno;
+      }
+      done += written;
+    }
+    at += count;
+  }
+  struct stat info {};
+  if (fstat(to, &info) == 0 && S_ISREG(info.st_mode) && ftruncate(to, static_cast<off_t>(size)) != 0) {
+    return errno;
+  }
+  return 0;
+}
+
+int duplicateDescriptor(int fd) { return fcntl(fd, F_DUPFD_CLOEXEC, 3); }
 
 int closeDescriptor(int fd) {
   // After EINTR the descriptor is gone on Linux: closing again could close

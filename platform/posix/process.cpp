@@ -8,7 +8,6 @@
 #include <csignal>
 #include <cstddef>
 #include <cstring>
-#include <initializer_list>
 
 void keepStandardDescriptorsOpen() {
   for (int fd = 0; fd <= 2; ++fd) {
@@ -24,17 +23,22 @@ void keepStandardDescriptorsOpen() {
 
 void surviveReadersThatGoAway() { std::signal(SIGPIPE, SIG_IGN); }
 
+void failWritesBeyondTheSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
+
 namespace {
 
 // The file to remove, for the handler: a copy of its own, and whether it is
 // to be removed. A handler may only touch such plain data.
+constexpr int kFatalSignals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,
+                                 SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGABRT};
 char removalPath[4096];
+int removalFolder = AT_FDCWD;
 volatile std::sig_atomic_t removalArmed = 0;
 bool handlersInstalled = false;
 
 void removeAndEnd(int signalNumber) {
   if (removalArmed != 0) {
-    unlink(removalPath);
+    unlinkat(removalFolder, removalPath, 0);
   }
   // Ends as the signal would have: its status says it, to the shell too.
   std::signal(signalNumber, SIG_DFL);
@@ -42,7 +46,7 @@ void removeAndEnd(int signalNumber) {
 }
 
 void installHandlers() {
-  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int signalNumber : kFatalSignals) {
     struct sigaction action {};
     if (sigaction(signalNumber, nullptr, &action) == 0 && action.sa_handler != SIG_IGN) {
       action.sa_handler = removeAndEnd;
@@ -55,13 +59,14 @@ void installHandlers() {
 
 }  // namespace
 
-void removeOnFatalSignal(const char* path) {
+void removeOnFatalSignal(int folder, const char* name) {
   removalArmed = 0;
-  const std::size_t length = std::strlen(path);
+  removalFolder = folder >= 0 ? folder : AT_FDCWD;
+  const std::size_t length = std::strlen(name);
   if (length >= sizeof removalPath) {
     return;
   }
-  std::memcpy(removalPath, path, length + 1);
+  std::memcpy(removalPath, name, length + 1);
   if (!handlersInstalled) {
     installHandlers();
     handlersInstalled = true;
@@ -76,9 +81,9 @@ namespace {
 sigset_t fatalSignals() {
   sigset_t set;
   sigemptyset(&set);
-  sigaddset(&set, SIGINT);
-  sigaddset(&set, SIGTERM);
-  sigaddset(&set, SIGHUP);
+  for (const int signalNumber : kFatalSignals) {
+    sigaddset(&set, signalNumber);
+  }
   return set;
 }
 

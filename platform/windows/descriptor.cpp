@@ -67,65 +67,12 @@ int openForWritingUntruncated(const char* path) {
 
 int openForWritingOnly(const char* path) { return openWritable(path, false); }
 
-int createBeside(const char* target, unsigned permissions, char* path, std::size_t size) {
-  // The folder part of target, up to and with its last separator, then the
-  // name.
-  const std::size_t length = std::strlen(target);
-  std::size_t name = length;
-  while (name > 0 && target[name - 1] != '/' && target[name - 1] != '\\' && target[name - 1] != ':') {
-    --name;
-  }
-  static const char kSuffix[] = ".enroll-XXXXXX";
-  if (name == length || length + sizeof kSuffix + 1 > size) {
-    errno = name == length ? EISDIR : ENAMETOOLONG;
-    return -1;
-  }
-  std::memcpy(path, target, name);
-  path[name] = '.';
-  std::memcpy(path + name + 1, target + name, length - name);
-  char* const letters = path + length + sizeof kSuffix - 6;
-  static unsigned long long counter = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::memcpy(path + length + 1, kSuffix, sizeof kSuffix);
-    unsigned long long value = GetTickCount64() ^ (static_cast<unsigned long long>(GetCurrentProcessId()) << 20) ^
-                               (++counter * 0x9E3779B97F4A7C15ULL);
-    for (int k = 0; k < 6; ++k) {
-      letters[k] = "abcdefghijklmnopqrstuvwxyz0123456789"[value % 36];
-      value /= 36;
-    }
-    const WideName wide(path);
-    if (wide.get() == nullptr) {
-      return -1;
-    }
-    const int mode = (permissions & 0200U) != 0 || permissions == kNewFilePermissions ? _S_IREAD | _S_IWRITE : _S_IREAD;
-    const int fd = _wopen(wide.get(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEXT | _O_NOINHERIT, mode);
-    if (fd >= 0 || errno != EEXIST) {
-      return fd;
-    }
-  }
-  return -1;
-}
-
 int syncToDisk(int fd) { return _commit(fd) == 0 ? 0 : errno; }
-
-int replaceFile(const char* from, const char* to) {
-  const WideName wideFrom(from);
-  const WideName wideTo(to);
-  if (wideFrom.get() == nullptr || wideTo.get() == nullptr) {
-    return errno;
-  }
-  if (MoveFileExW(wideFrom.get(), wideTo.get(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
-    return 0;
-  }
-  return GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
-}
 
 int removeFile(const char* path) {
   const WideName name(path);
   return name.get() != nullptr && _wunlink(name.get()) == 0 ? 0 : errno;
 }
-
-bool followLinks(const char* /*path*/, char* /*resolved*/, std::size_t /*size*/) { return false; }
 
 int openRegularFileForReading(const char* path) {
   const WideName name(path);
@@ -149,5 +96,59 @@ long long sizeFromStart(int fd) {
 int seekToStart(int fd) { return _lseeki64(fd, 0, SEEK_SET) == 0 ? 0 : errno; }
 
 int truncateToEmpty(int fd) { return _chsize(fd, 0) == 0 ? 0 : errno; }
+
+int createScratchFile() {
+  wchar_t folder[MAX_PATH + 1];
+  wchar_t path[MAX_PATH + 1];
+  if (GetTempPathW(MAX_PATH + 1, folder) == 0 || GetTempFileNameW(folder, L"enr", 0, path) == 0) {
+    errno = EACCES;
+    return -1;
+  }
+  const HANDLE handle = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    DeleteFileW(path);
+    errno = EACCES;
+    return -1;
+  }
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_TEXT);
+  if (fd < 0) {
+    CloseHandle(handle);
+  }
+  return fd;
+}
+
+int reserveSpace(int /*fd*/, long long /*size*/) { return 0; }
+
+int copyOver(int from, int to, long long size) {
+  // Byte for byte: neither side turns line ends during the copy.
+  const int fromMode = _setmode(from, _O_BINARY);
+  const int toMode = _setmode(to, _O_BINARY);
+  int failure = _lseeki64(from, 0, SEEK_SET) == 0 && _lseeki64(to, 0, SEEK_SET) == 0 ? 0 : errno;
+  static char block[1 << 16];
+  for (long long at = 0; failure == 0 && at < size;) {
+    const long long left = size - at;
+    const int count =
+        _read(from, block, static_cast<unsigned>(left < static_cast<long long>(sizeof block) ? left : sizeof block));
+    if (count <= 0) {
+      failure = count == 0 ? EIO : errno;
+      break;
+    }
+    failure = writeAll(to, block, static_cast<std::size_t>(count));
+    at += count;
+  }
+  if (failure == 0 && GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(to))) == FILE_TYPE_DISK &&
+      _chsize_s(to, size) != 0) {
+    failure = errno;
+  }
+  _setmode(from, fromMode);
+  _setmode(to, toMode);
+  return failure;
+}
+
+int duplicateDescriptor(int /*fd*/) {
+  errno = ENOSYS;
+  return -1;
+}
 
 int closeDescriptor(int fd) { return _close(fd) == 0 ? 0 : errno; }

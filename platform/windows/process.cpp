@@ -6,7 +6,9 @@ void keepStandardDescriptorsOpen() {}
 
 void surviveReadersThatGoAway() {}
 
-void removeOnFatalSignal(const char* /*path*/) {}
+void failWritesBeyondTheSizeLimit() {}
+
+void removeOnFatalSignal(int /*folder*/, const char* /*name*/) {}
 
 void forgetOnFatalSignal() {}
 

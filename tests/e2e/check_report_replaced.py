@@ -3,15 +3,22 @@
 
 Each scenario runs enroll in a folder of its own and checks the report byte
 for byte and that no other file is left behind:
-  - SIGTERM, SIGINT or SIGHUP while a 200,000-line report is being written:
-    the old report as it was, no new file left, and the run ended by the
-    signal;
+  - each signal that ends a process and can be caught (TERM, INT, HUP,
+    QUIT, USR1, USR2, ALRM, VTALRM, PROF, XCPU, ABRT) while a 200,000-line
+    report is being written: the old report as it was, no new file left, and
+    the run ended by the signal; a signal ignored when the run starts
+    (nohup) stays ignored; the same signal while the report goes to a file
+    of two names: either name shows the old report or the whole new one;
+  - a run killed outright (SIGKILL) leaves its new file, which the next run
+    on that report removes; a run stopped (SIGSTOP) while it writes keeps
+    its new file through another run's, and ends well when continued;
   - two runs started together on one report path, ten times: both succeed
     and the report is one run's, whole;
-  - a file-size limit the new report does not fit in: status 1, "File too
-    large", the old report as it was; the same limit on standard output's
-    file: status 1, "enroll: standard output: File too large", and the report
-    still written in full;
+  - a file-size limit the new report does not fit in, with SIGXFSZ as the
+    shell leaves it: status 1, "File too large", the old report as it was,
+    for a report replaced whole and for one of two names, written in place;
+    the same limit on standard output's file: status 1, "enroll: standard
+    output: File too large", and the report still written in full;
   - a FIFO as the report: the run waits for its reader, who gets the report;
   - the permission bits of the old report are those of the new one, and a
     report with a second name (a hard link) is written in place, so that
@@ -48,26 +55,37 @@ def leftovers(work, keep):
     return sorted(name for name in os.listdir(work) if name not in keep)
 
 
+FATAL = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGQUIT, signal.SIGUSR1, signal.SIGUSR2,
+         signal.SIGALRM, signal.SIGVTALRM, signal.SIGPROF, signal.SIGXCPU, signal.SIGABRT)
+
+
 def default_signals():
-    for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+    for number in FATAL + (signal.SIGXFSZ,):
         signal.signal(number, signal.SIG_DFL)
+    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # SIGQUIT, SIGABRT, SIGXCPU: no core
+
+
+def new_file_appears(process, work):
+    """Waits until the run has made its new file; whether it did."""
+    deadline = time.monotonic() + TIMEOUT
+    while process.poll() is None and time.monotonic() < deadline:
+        if any(name.startswith(".report.txt.enroll-") for name in os.listdir(work)):
+            return True
+        time.sleep(0.0005)
+    return False
 
 
 def check_signals(enroll, work, failures):
     old = report_of(20000, "OLD")
-    for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+    for number in FATAL:
         (work / "courses.txt").write_bytes(catalogue(200000))
         (work / "enrollment.txt").write_bytes(requests())
         (work / "report.txt").write_bytes(old)
         process = subprocess.Popen([str(enroll), "courses.txt", "enrollment.txt", "report.txt"], cwd=work,
                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                    preexec_fn=default_signals)
-        deadline = time.monotonic() + TIMEOUT
-        while process.poll() is None and time.monotonic() < deadline:
-            if any(name.startswith(".report.txt.enroll-") for name in os.listdir(work)):
-                process.send_signal(number)
-                break
-            time.sleep(0.0005)
+        if new_file_appears(process, work):
+            process.send_signal(number)
         try:
             process.communicate(timeout=TIMEOUT)
         except subprocess.TimeoutExpired:
@@ -81,6 +99,75 @@ def check_signals(enroll, work, failures):
         left = leftovers(work, {"courses.txt", "enrollment.txt", "report.txt"})
         if left:
             failures.append(f"{what}: left {left}")
+
+
+def check_ignored_signal_and_two_names(enroll, work, failures):
+    old = report_of(20000, "OLD")
+    new = report_of(200000, taken=1)
+    (work / "courses.txt").write_bytes(catalogue(200000))
+    (work / "enrollment.txt").write_bytes(requests())
+    (work / "report.txt").write_bytes(old)
+
+    def hup_ignored():
+        default_signals()
+        signal.signal(signal.SIGHUP, signal.SIG_IGN)
+    process = subprocess.Popen([str(enroll), "courses.txt", "enrollment.txt", "report.txt"], cwd=work,
+                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                               preexec_fn=hup_ignored)
+    if new_file_appears(process, work):
+        process.send_signal(signal.SIGHUP)
+    process.communicate(timeout=TIMEOUT)
+    if process.returncode != 0 or (work / "report.txt").read_bytes() != new:
+        failures.append(f"SIGHUP ignored at the start: status {process.returncode}, or not the new report")
+
+    (work / "report.txt").write_bytes(old)
+    os.link(work / "report.txt", work / "second-name.txt")
+    process = subprocess.Popen([str(enroll), "courses.txt", "enrollment.txt", "report.txt"], cwd=work,
+                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                               preexec_fn=default_signals)
+    process.stdout.read()  # every decision is out: the report is on its way
+    process.send_signal(signal.SIGTERM)
+    process.communicate(timeout=TIMEOUT)
+    shown = {(work / name).read_bytes() for name in ("report.txt", "second-name.txt")}
+    if process.returncode not in (0, -signal.SIGTERM) or len(shown) != 1 or shown - {old, new}:
+        failures.append(f"SIGTERM on a report of two names: status {process.returncode}, a report neither old "
+                        f"nor new, or two reports")
+    (work / "second-name.txt").unlink()
+
+
+def check_leftovers(enroll, work, failures):
+    (work / "courses.txt").write_bytes(catalogue(200000))
+    (work / "enrollment.txt").write_bytes(requests())
+    (work / "report.txt").write_bytes(b"")
+    keep = {"courses.txt", "enrollment.txt", "report.txt"}
+    args = [str(enroll), "courses.txt", "enrollment.txt", "report.txt"]
+    killed = subprocess.Popen(args, cwd=work, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    if new_file_appears(killed, work):
+        killed.kill()
+    killed.wait(timeout=TIMEOUT)
+    left = leftovers(work, keep)
+    stopped = subprocess.Popen(args, cwd=work, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.PIPE)
+    deadline = time.monotonic() + TIMEOUT
+    while stopped.poll() is None and not set(leftovers(work, keep)) - set(left) and time.monotonic() < deadline:
+        time.sleep(0.0005)
+    stopped.send_signal(signal.SIGSTOP)
+    alive = sorted(set(leftovers(work, keep)) - set(left))
+    try:
+        result = subprocess.run(args, cwd=work, stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT)
+        after = leftovers(work, keep)
+    finally:
+        stopped.send_signal(signal.SIGCONT)
+    stopped.communicate(timeout=TIMEOUT)
+    if not left or not alive:
+        failures.append(f"leftovers: the killed run left {left}, the stopped one had {alive}")
+    if result.returncode != 0 or after != alive:
+        failures.append(f"leftovers: another run gave status {result.returncode} and left {after}, expected only "
+                        f"the stopped run's {alive}")
+    if stopped.returncode != 0 or leftovers(work, keep) or (work / "report.txt").read_bytes() != report_of(200000, taken=1):
+        failures.append(f"leftovers: the stopped run, continued, gave status {stopped.returncode}, left "
+                        f"{leftovers(work, keep)}")
 
 
 def check_two_runs(enroll, work, failures):
@@ -110,7 +197,7 @@ def check_two_runs(enroll, work, failures):
 
 def limited(size):
     def prepare():
-        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)  # a write beyond the limit fails instead
+        default_signals()  # the tool itself makes a write beyond the limit fail
         resource.setrlimit(resource.RLIMIT_FSIZE, (size, size))
     return prepare
 
@@ -132,6 +219,17 @@ def check_file_size_limits(enroll, work, failures):
     if left:
         failures.append(f"{what}: left {left}")
 
+    os.link(work / "report.txt", work / "second-name.txt")
+    result = subprocess.run([str(enroll), "courses.txt", "enrollment.txt", "report.txt"], cwd=work,
+                            stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT,
+                            preexec_fn=limited(len(old) + 100))
+    what = "a report of two names beyond the file-size limit"
+    if result.returncode != 1 or result.stderr != b"enroll: report.txt: File too large\n":
+        failures.append(f"{what}: status {result.returncode}, {result.stderr!r}")
+    if (work / "report.txt").read_bytes() != old or (work / "second-name.txt").read_bytes() != old:
+        failures.append(f"{what}: the old report was changed")
+    (work / "second-name.txt").unlink()
+
     (work / "courses.txt").write_bytes(catalogue(50))
     (work / "enrollment.txt").write_bytes(requests(times=300))
     (work / "report.txt").unlink()
@@ -142,10 +240,10 @@ def check_file_size_limits(enroll, work, failures):
     what = "decisions beyond the file-size limit"
     if result.returncode != 1 or result.stderr != b"enroll: standard output: File too large\n":
         failures.append(f"{what}: status {result.returncode}, {result.stderr!r}")
-    if (work / "report.txt").read_bytes() != report_of(50, taken=2):
+    if not (work / "report.txt").exists() or (work / "report.txt").read_bytes() != report_of(50, taken=2):
         failures.append(f"{what}: the report is not whole")
     (work / "decisions.txt").unlink()
-    (work / "report.txt").unlink()
+    (work / "report.txt").unlink(missing_ok=True)
 
 
 def check_fifo_report(enroll, work, failures):
@@ -208,7 +306,7 @@ def main():
         return 77
     enroll = Path(sys.argv[1]).resolve()
     failures = []
-    for check in (check_signals, check_two_runs, check_file_size_limits, check_fifo_report,
+    for check in (check_signals, check_ignored_signal_and_two_names, check_leftovers, check_two_runs, check_file_size_limits, check_fifo_report,
                   check_names_and_permissions):
         with tempfile.TemporaryDirectory(prefix="enroll-replace-") as work:
             check(enroll, Path(work), failures)

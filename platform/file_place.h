@@ -1,0 +1,102 @@
+// Where a file to be replaced lives: its folder, held open, and its name in
+// that folder, found once from the path the user gave.
+//
+// A path is looked up by name once, by findPlace(); everything after that
+// works relative to the open folder (openat, renameat, unlinkat), so that no
+// link or rename of the folders on the way can make a later step land in
+// another folder. The file's own symbolic links are followed one by one, as
+// the kernel's protected_symlinks rule does whatever the system's setting: a
+// link in a sticky folder that all may write is followed only when its owner
+// is the user running the tool or the folder's owner. The place stays open
+// until closePlace().
+//
+// On Windows the place is the path itself: the calls below take the same
+// names, and no link is followed by hand.
+
+#ifndef ENROLL_PLATFORM_FILE_PLACE_H_
+#define ENROLL_PLATFORM_FILE_PLACE_H_
+
+#include <cstddef>
+
+#include "platform/file_identity.h"
+
+// What findPlace and renameInPlace return when the answer is not an errno
+// value.
+constexpr int kUntrustedLink = -1001;  // a link another user may have planted
+constexpr int kPlaceChanged = -1002;   // the name no longer leads to the file checked
+
+// The folder and name of a file. Not copyable.
+struct FilePlace {
+  static constexpr std::size_t kNameSize = 4096;
+
+  FilePlace() = default;
+  FilePlace(const FilePlace&) = delete;
+  FilePlace& operator=(const FilePlace&) = delete;
+
+  int folder = -1;  // the open folder (POSIX), or -1
+  // The name of a link the system resolves itself (/proc/self/fd/N,
+  // /dev/stdout): such a file is opened through it and never replaced.
+  bool systemLink = false;
+  char name[kNameSize] = {};  // in folder (POSIX); the whole path (Windows)
+};
+
+// Finds the place of the file path names: its folder opened and its links
+// followed (see above). Returns 0, kUntrustedLink, or the errno value that
+// writing a file there would fail with: no such folder, not a folder, a
+// folder at path itself (EISDIR), a name too long.
+int findPlace(const char* path, FilePlace& place);
+
+// Closes the place's folder, if it is open.
+void closePlace(FilePlace& place);
+
+// The facts of the file at the place, and its identity in identity; a link
+// is not followed (a systemLink is). kind is missing when there is no file.
+FileFacts factsInPlace(const FilePlace& place, FileIdentity& identity);
+
+// Opens the file at the place to be written, never creating it, never
+// through a link (ELOOP) but a systemLink: for reading and writing where the
+// file allows it, for writing only where it does not or where writingOnly
+// (a FIFO, which waits here for its reader). Returns the descriptor, or -1
+// with errno set.
+int openInPlace(const FilePlace& place, bool writingOnly);
+
+// Opens the file at the place for reading if it is a regular file now (a
+// FIFO or a device could block or do something). Returns the descriptor, or
+// -1 with errno set.
+int openRegularFileInPlace(const FilePlace& place);
+
+// Whether a new file may be made in the place's folder, and whether the file
+// at the place may be written: 0, or the errno value (EACCES, EROFS) that
+// would stop it.
+int mayCreateInPlace(const FilePlace& place);
+int mayWriteInPlace(const FilePlace& place);
+
+// The room for a name that createBesideInPlace makes (on Windows a whole
+// path).
+constexpr std::size_t kBesideNameSize = FilePlace::kNameSize + 64;
+
+// Creates a new, empty file in the place's folder, named after the place's
+// name and this process (".NAME.enroll-PID-XXXXXX", NAME shortened so that
+// the whole fits in a name), exclusively, readable and writable by its owner
+// alone, and locked as long as it is open, so that another run can tell it
+// is alive. Its name goes to name. Returns the descriptor, or -1 with errno
+// set.
+int createBesideInPlace(const FilePlace& place, char (&name)[kBesideNameSize]);
+
+// Removes the new files that runs which are gone left beside the place (a
+// run killed outright, a crash): named as createBesideInPlace names them for
+// this place, owned by the user running the tool, of a process that no
+// longer exists, and not locked. Never a live run's file.
+void removeLeftoversInPlace(const FilePlace& place);
+
+// Gives the file named from in the place's folder the place's name, in one
+// step, provided that the name still leads to the file of identity checked
+// (or to nothing, when checked is not regular). Returns 0, kPlaceChanged
+// (when nothing was changed), or the errno value of the failure.
+int renameInPlace(const FilePlace& place, const char* from, const FileIdentity& checked);
+
+// Removes the name name in the place's folder. Returns 0, or the errno value
+// of the failure.
+int removeInPlace(const FilePlace& place, const char* name);
+
+#endif  // ENROLL_PLATFORM_FILE_PLACE_H_

@@ -1,0 +1,65 @@
+#include "platform/file_attributes.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+#ifdef __linux__
+#include <sys/xattr.h>
+#endif
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+#ifdef __linux__
+// Copies every extended attribute of from to to. Returns 0, or the errno
+// value of the first failure; a file system without them has none to copy.
+int keepExtendedAttributes(int from, int to) {
+  std::array<char, 16384> names{};
+  const ssize_t listed = flistxattr(from, names.data(), names.size());
+  if (listed < 0) {
+    return errno == ENOTSUP ? 0 : errno;
+  }
+  std::array<char, 65536> value{};
+  for (ssize_t at = 0; at < listed;) {
+    const char* const name = names.data() + at;
+    at += static_cast<ssize_t>(std::strlen(name)) + 1;
+    const ssize_t size = fgetxattr(from, name, value.data(), value.size());
+    if (size < 0) {
+      return errno;
+    }
+    if (fsetxattr(to, name, value.data(), static_cast<std::size_t>(size), 0) != 0) {
+      return errno;
+    }
+  }
+  return 0;
+}
+#else
+int keepExtendedAttributes(int /*from*/, int /*to*/) { return 0; }
+#endif
+
+}  // namespace
+
+int keepAttributes(int from, int to) {
+  struct stat old {};
+  struct stat made {};
+  if (fstat(from, &old) != 0 || fstat(to, &made) != 0) {
+    return errno;
+  }
+  if ((old.st_uid != made.st_uid || old.st_gid != made.st_gid) && fchown(to, old.st_uid, old.st_gid) != 0) {
+    return errno;
+  }
+  if (fchmod(to, old.st_mode & 07777) != 0) {
+    return errno;
+  }
+  // The access ACL is an extended attribute too, and so are its bits: set
+  // after the mode, it is kept whole.
+  return keepExtendedAttributes(from, to);
+}
+
+int giveNewFileMode(int fd) {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return fchmod(fd, 0666 & ~mask) == 0 ? 0 : errno;
+}

@@ -1,0 +1,363 @@
+#include "platform/file_place.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#ifdef __linux__
+#include <sys/vfs.h>
+#endif
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#ifndef O_PATH
+#define O_PATH O_RDONLY
+#endif
+
+namespace {
+
+// The most links followed for one path, as the kernel allows.
+constexpr int kMostLinks = 40;
+
+// Opens the folder part of path (up to its last slash; "." when it has none)
+// relative to at, and copies the last part to name ("." when path ends with
+// a slash, so that a folder is found to be one). Returns the folder's
+// descriptor, or -1 with errno set.
+int openFolderOf(int at, const char* path, char (&name)[FilePlace::kNameSize]) {
+  const std::size_t length = std::strlen(path);
+  std::size_t last = length;
+  while (last > 0 && path[last - 1] != '/') {
+    --last;
+  }
+  if (length - last >= sizeof name) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  if (last == length) {
+    std::memcpy(name, ".", 2);
+  } else {
+    std::memcpy(name, path + last, length - last + 1);
+  }
+  char folder[FilePlace::kNameSize];
+  if (last == 0) {
+    std::memcpy(folder, ".", 2);
+  } else if (last >= sizeof folder) {
+    errno = ENAMETOOLONG;
+    return -1;
+  } else {
+    std::memcpy(folder, path, last);
+    folder[last] = '\0';
+  }
+  int fd = -1;
+  do {
+    fd = openat(at, folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// Whether a link owned by linkOwner, in the folder open on folder, may be
+// followed: not in a sticky folder that all may write, unless the link is
+// the runner's or the folder owner's.
+bool mayFollow(int folder, uid_t linkOwner) {
+  struct stat info {};
+  if (fstat(folder, &info) != 0) {
+    return false;
+  }
+  const bool shared = (info.st_mode & S_ISVTX) != 0 && (info.st_mode & S_IWOTH) != 0;
+  return !shared || linkOwner == geteuid() || linkOwner == info.st_uid;
+}
+
+// Whether the folder open on folder is one whose links the system makes up
+// (/proc/self/fd): what they name is no path to follow by hand.
+bool hasSystemLinks(int folder) {
+#ifdef __linux__
+  struct statfs info {};
+  constexpr long kProcMagic = 0x9fa0;
+  return fstatfs(folder, &info) == 0 && static_cast<long>(info.f_type) == kProcMagic;
+#else
+  (void)folder;
+  return false;
+#endif
+}
+
+int retryOpenat(int folder, const char* name, int flags) {
+  int fd = -1;
+  do {
+    fd = openat(folder, name, flags);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+int openFlags(const FilePlace& place) { return O_NOCTTY | O_CLOEXEC | (place.systemLink ? 0 : O_NOFOLLOW); }
+
+}  // namespace
+
+int findPlace(const char* path, FilePlace& place) {
+  closePlace(place);
+  place.systemLink = false;
+  if (path[0] == '\0') {
+    return ENOENT;
+  }
+  place.folder = openFolderOf(AT_FDCWD, path, place.name);
+  if (place.folder < 0) {
+    return errno;
+  }
+  for (int links = 0;; ++links) {
+    struct stat info {};
+    if (fstatat(place.folder, place.name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+      return errno == ENOENT ? 0 : errno;
+    }
+    if (S_ISDIR(info.st_mode)) {
+      return EISDIR;
+    }
+    if (!S_ISLNK(info.st_mode)) {
+      return 0;
+    }
+    if (hasSystemLinks(place.folder)) {
+      place.systemLink = true;
+      return 0;
+    }
+    if (!mayFollow(place.folder, info.st_uid)) {
+      return kUntrustedLink;
+    }
+    if (links == kMostLinks) {
+      return ELOOP;
+    }
+    char target[FilePlace::kNameSize];
+    const ssize_t length = readlinkat(place.folder, place.name, target, sizeof target - 1);
+    if (length <= 0) {
+      return length == 0 ? ENOENT : errno;
+    }
+    target[length] = '\0';
+    const int next = openFolderOf(place.folder, target, place.name);
+    const int failure = errno;
+    close(place.folder);
+    place.folder = next;
+    if (next < 0) {
+      return failure;
+    }
+  }
+}
+
+void closePlace(FilePlace& place) {
+  if (place.folder >= 0) {
+    close(place.folder);
+    place.folder = -1;
+  }
+}
+
+FileFacts factsInPlace(const FilePlace& place, FileIdentity& identity) {
+  identity = FileIdentity();
+  struct stat info {};
+  FileFacts facts;
+  if (fstatat(place.folder, place.name, &info, place.systemLink ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) {
+      facts.kind = FileKind::missing;
+    }
+    return facts;
+  }
+  facts.kind = S_ISREG(info.st_mode) ? FileKind::regular : S_ISFIFO(info.st_mode) ? FileKind::fifo : FileKind::other;
+  facts.links = static_cast<unsigned>(info.st_nlink);
+  facts.permissions = static_cast<unsigned>(info.st_mode & 07777);
+  facts.size = static_cast<long long>(info.st_size);
+  if (S_ISREG(info.st_mode)) {
+    identity.regular = true;
+    identity.volume = static_cast<std::uint64_t>(info.st_dev);
+    identity.index = static_cast<std::uint64_t>(info.st_ino);
+  }
+  return facts;
+}
+
+int openInPlace(const FilePlace& place, bool writingOnly) {
+  const int flags = openFlags(place);
+  const int fd = writingOnly ? -1 : retryOpenat(place.folder, place.name, O_RDWR | flags);
+  // A file that may be written but not read is still opened.
+  return fd < 0 && (writingOnly || errno == EACCES) ? retryOpenat(place.folder, place.name, O_WRONLY | flags) : fd;
+}
+
+int openRegularFileInPlace(const FilePlace& place) {
+  FileIdentity identity;
+  if (factsInPlace(place, identity).kind != FileKind::regular) {
+    errno = ENOENT;
+    return -1;
+  }
+  return retryOpenat(place.folder, place.name, O_RDONLY | O_NONBLOCK | openFlags(place));
+}
+
+int mayCreateInPlace(const FilePlace& place) {
+  return faccessat(place.folder, ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+int mayWriteInPlace(const FilePlace& place) {
+  return faccessat(place.folder, place.name, W_OK, AT_EACCESS | (place.systemLink ? 0 : AT_SYMLINK_NOFOLLOW)) == 0
+             ? 0
+             : errno;
+}
+
+namespace {
+
+constexpr char kMark[] = ".enroll-";
+
+// Writes ".NAME.enroll-" for the place's name into prefix, NAME shortened
+// (at a character's start) so that the pid, a dash and six letters still fit
+// in a name of 255 bytes; returns its length.
+std::size_t besidePrefix(const FilePlace& place, char (&prefix)[kBesideNameSize]) {
+  constexpr std::size_t kRoom = 255 - 1 - (sizeof kMark - 1) - 10 - 1 - 6;
+  std::size_t length = std::strlen(place.name);
+  if (length > kRoom) {
+    length = kRoom;
+    while (length > 0 && (static_cast<unsigned char>(place.name[length]) & 0xC0) == 0x80) {
+      --length;
+    }
+  }
+  prefix[0] = '.';
+  std::memcpy(prefix + 1, place.name, length);
+  std::memcpy(prefix + 1 + length, kMark, sizeof kMark);
+  return 1 + length + sizeof kMark - 1;
+}
+
+}  // namespace
+
+int createBesideInPlace(const FilePlace& place, char (&name)[kBesideNameSize]) {
+  const std::size_t prefix = besidePrefix(place, name);
+  const long pid = static_cast<long>(getpid());
+  static unsigned long long counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    unsigned long long value = static_cast<unsigned long long>(now.tv_nsec) ^
+                               (static_cast<unsigned long long>(now.tv_sec) << 30) ^
+                               (++counter * 0x9E3779B97F4A7C15ULL);
+    char letters[7];
+    for (char& letter : letters) {
+      letter = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"[value % 62];
+      value /= 62;
+    }
+    letters[6] = '\0';
+    std::snprintf(name + prefix, sizeof name - prefix, "%ld-%s", pid, letters);
+    const int fd = retryOpenat(place.folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+      // The lock lasts as long as the file is open in this process.
+      flock(fd, LOCK_EX | LOCK_NB);
+      return fd;
+    }
+    if (errno != EEXIST) {
+      return -1;
+    }
+  }
+  return -1;
+}
+
+namespace {
+
+// The process id in a leftover's name after its prefix ("PID-XXXXXX"), or 0
+// when the rest is not of that form.
+long pidOfLeftover(const char* rest) {
+  long pid = 0;
+  const char* at = rest;
+  for (; *at >= '0' && *at <= '9' && pid < 100000000; ++at) {
+    pid = pid * 10 + (*at - '0');
+  }
+  if (at == rest || *at != '-' || std::strlen(at + 1) != 6) {
+    return 0;
+  }
+  return pid;
+}
+
+}  // namespace
+
+void removeLeftoversInPlace(const FilePlace& place) {
+  char prefix[kBesideNameSize];
+  const std::size_t length = besidePrefix(place, prefix);
+  const int listed = retryOpenat(place.folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listed < 0) {
+    return;
+  }
+  DIR* const entries = fdopendir(listed);
+  if (entries == nullptr) {
+    close(listed);
+    return;
+  }
+  while (const dirent* entry = readdir(entries)) {
+    if (std::strncmp(entry->d_name, prefix, length) != 0) {
+      continue;
+    }
+    const long pid = pidOfLeftover(entry->d_name + length);
+    // A process of that number may be the run: then it is left alone.
+    if (pid <= 0 || pid == static_cast<long>(getpid()) || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) {
+      continue;
+    }
+    const int fd = retryOpenat(place.folder, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+      continue;
+    }
+    struct stat opened {};
+    struct stat named {};
+    // A run alive in another process space still holds its file's lock.
+    if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == geteuid() &&
+        flock(fd, LOCK_EX | LOCK_NB) == 0 && fstatat(place.folder, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+      unlinkat(place.folder, entry->d_name, 0);
+    }
+    close(fd);
+  }
+  closedir(entries);
+}
+
+namespace {
+
+bool isFile(int folder, const char* name, const FileIdentity& checked) {
+  struct stat info {};
+  return fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+         static_cast<std::uint64_t>(info.st_dev) == checked.volume &&
+         static_cast<std::uint64_t>(info.st_ino) == checked.index;
+}
+
+// The same as renameInPlace, for a file system without an exchange: a check
+// and the rename just after it.
+int checkAndRename(const FilePlace& place, const char* from, const FileIdentity& checked) {
+  struct stat info {};
+  const bool found = fstatat(place.folder, place.name, &info, AT_SYMLINK_NOFOLLOW) == 0;
+  if (checked.regular ? !isFile(place.folder, place.name, checked) : found || errno != ENOENT) {
+    return kPlaceChanged;
+  }
+  return renameat(place.folder, from, place.folder, place.name) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+int renameInPlace(const FilePlace& place, const char* from, const FileIdentity& checked) {
+#if defined(__linux__) && defined(RENAME_EXCHANGE)
+  if (!checked.regular) {
+    // Nothing was there: nothing may be there now.
+    if (renameat2(place.folder, from, place.folder, place.name, RENAME_NOREPLACE) == 0) {
+      return 0;
+    }
+    if (errno == EEXIST) {
+      return kPlaceChanged;
+    }
+  } else if (renameat2(place.folder, from, place.folder, place.name, RENAME_EXCHANGE) == 0) {
+    // The old file now has the new one's name: it must be the one checked,
+    // or the exchange is undone.
+    if (isFile(place.folder, from, checked)) {
+      unlinkat(place.folder, from, 0);
+      return 0;
+    }
+    renameat2(place.folder, from, place.folder, place.name, RENAME_EXCHANGE);
+    return kPlaceChanged;
+  } else if (errno == ENOENT) {
+    return kPlaceChanged;  // the file checked has no name there any more
+  }
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+    return errno;
+  }
+#endif
+  return checkAndRename(place, from, checked);
+}
+
+int removeInPlace(const FilePlace& place, const char* name) { return unlinkat(place.folder, name, 0) == 0 ? 0 : errno; }

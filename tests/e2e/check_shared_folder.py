@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+"""The report among other users' files: links they plant, files they own.
+
+Needs root, to act as a second user (nobody) and to hand files to one; skips,
+saying so, otherwise. Each case runs in a folder of its own:
+  - in a sticky folder that all may write, a link another user planted at
+    the report's name (to an empty file of the runner's, or to a file that
+    does not exist yet): refused before anything is decided, "is a link
+    another user owns in a shared folder; it is not followed", status 1, the
+    link's target unchanged or still missing; a link of the runner's own
+    there is followed;
+  - the other user's report (0640, a user.comment attribute and an ACL that
+    lets the runner's second user write it), replaced by root's run: the new
+    report is the other user's still, with its group, bits, attribute and
+    ACL;
+  - root's group-writable report in a sticky folder, written by the other
+    user, who cannot give a new file root's owner: written in place, so it
+    is root's still, same file, whole;
+  - the other user's run on a report in a folder it may not write, where
+    the report does not exist yet: "Permission denied" before anything is
+    decided, status 1; where the report exists and it may write it: written
+    in place (status 0).
+"""
+
+import os
+import stat
+import struct
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+TIMEOUT = 60
+SKIPPED = 77
+NOBODY = 65534
+
+COURSES = b"2\nA 1\nB 5\n"
+REQUESTS = b"A Al\nA Bo\nB Cy\n"
+DECISIONS = b"Al has enrolled in A\nBo cannot be enrolled in A\nCy has enrolled in B\n"
+REPORT = b'"A",1\n"B",1\n'
+UNTRUSTED = b"enroll: shared/report.txt: is a link another user owns in a shared folder; it is not followed\n"
+
+
+def as_nobody():
+    os.setgroups([])
+    os.setgid(NOBODY)
+    os.setuid(NOBODY)
+
+
+def run(enroll, work, report, user=None):
+    return subprocess.run([str(enroll), "courses.txt", "enrollment.txt", report], cwd=work,
+                          stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT,
+                          preexec_fn=as_nobody if user == "nobody" else None)
+
+
+def expect(failures, name, result, status, stdout, stderr):
+    if (result.returncode, result.stdout, result.stderr) != (status, stdout, stderr):
+        failures.append(f"{name}: status {result.returncode}, stdout {result.stdout[:80]!r}, "
+                        f"stderr {result.stderr!r}")
+
+
+def inputs(work):
+    for name, data in (("courses.txt", COURSES), ("enrollment.txt", REQUESTS)):
+        (work / name).write_bytes(data)
+        os.chmod(work / name, 0o644)
+    os.chmod(work, 0o755)
+
+
+def check_planted_links(enroll, work, failures):
+    inputs(work)
+    shared = work / "shared"
+    shared.mkdir()
+    os.chmod(shared, 0o1777)
+    (work / "mine.txt").write_bytes(b"")
+    for name, target in (("planted link to an empty file", work / "mine.txt"),
+                         ("planted link to nothing", work / "profile")):
+        link = shared / "report.txt"
+        os.symlink(target, link)
+        os.lchown(link, NOBODY, NOBODY)
+        expect(failures, name, run(enroll, work, "shared/report.txt"), 1, b"", UNTRUSTED)
+        if (work / "mine.txt").read_bytes() != b"" or (work / "profile").exists():
+            failures.append(f"{name}: the link's target was written")
+        link.unlink()
+    os.symlink(work / "mine.txt", shared / "report.txt")  # root's own link
+    expect(failures, "the runner's own link", run(enroll, work, "shared/report.txt"), 0, DECISIONS, b"")
+    if (work / "mine.txt").read_bytes() != REPORT:
+        failures.append("the runner's own link: its target is not the report")
+
+
+def acl_granting_write(uid):
+    # The kernel's form of an access ACL: a version, then tag, permissions, id.
+    entries = [(0x01, 6, 0xFFFFFFFF), (0x02, 6, uid), (0x04, 4, 0xFFFFFFFF), (0x10, 6, 0xFFFFFFFF),
+               (0x20, 0, 0xFFFFFFFF)]
+    return struct.pack("<I", 2) + b"".join(struct.pack("<HHI", *entry) for entry in entries)
+
+
+def check_other_users_report(enroll, work, failures):
+    inputs(work)
+    report = work / "report.txt"
+    report.write_bytes(b'"OLD",2\n')
+    os.chown(report, NOBODY, NOBODY)
+    os.chmod(report, 0o640)
+    attributes = {"user.comment": b"kept"}
+    try:
+        os.setxattr(report, "user.comment", b"kept")
+        acl = acl_granting_write(1234)
+        os.setxattr(report, "system.posix_acl_access", acl)
+        attributes["system.posix_acl_access"] = os.getxattr(report, "system.posix_acl_access")
+    except OSError as error:
+        print(f"note: extended attributes not checked here ({error})")
+        attributes = {}
+    mode = stat.S_IMODE(report.stat().st_mode)  # an ACL's mask is its group bits
+    expect(failures, "another user's report", run(enroll, work, "report.txt"), 0, DECISIONS, b"")
+    info = report.stat()
+    if (info.st_uid, info.st_gid, stat.S_IMODE(info.st_mode)) != (NOBODY, NOBODY, mode):
+        failures.append(f"another user's report: now {info.st_uid}:{info.st_gid} {oct(info.st_mode)}")
+    for name, value in attributes.items():
+        try:
+            kept = os.getxattr(report, name)
+        except OSError:
+            kept = None
+        if kept != value:
+            failures.append(f"another user's report: {name} not kept")
+    if report.read_bytes() != REPORT:
+        failures.append("another user's report: not the report")
+
+
+def check_written_in_place(enroll, work, failures):
+    inputs(work)
+    os.chmod(work, 0o1777)
+    report = work / "report.txt"
+    report.write_bytes(b'"OLD",2\n' * 1000)
+    os.chown(report, 0, NOBODY)
+    os.chmod(report, 0o664)
+    before = report.stat().st_ino
+    expect(failures, "root's group-writable report", run(enroll, work, "report.txt", "nobody"), 0, DECISIONS, b"")
+    info = report.stat()
+    if (info.st_ino, info.st_uid, info.st_gid) != (before, 0, NOBODY) or report.read_bytes() != REPORT:
+        failures.append(f"root's group-writable report: file {info.st_ino} of {info.st_uid}:{info.st_gid}, "
+                        f"{report.read_bytes()[:40]!r}")
+    if sorted(os.listdir(work)) != ["courses.txt", "enrollment.txt", "report.txt"]:
+        failures.append(f"root's group-writable report: files left: {sorted(os.listdir(work))}")
+
+
+def check_folder_not_writable(enroll, work, failures):
+    inputs(work)
+    expect(failures, "no report, folder not writable", run(enroll, work, "report.txt", "nobody"), 1, b"",
+           b"enroll: report.txt: Permission denied\n")
+    if (work / "report.txt").exists():
+        failures.append("no report, folder not writable: a report appeared")
+    report = work / "report.txt"
+    report.write_bytes(b'"OLD",2\n')
+    os.chown(report, NOBODY, NOBODY)
+    expect(failures, "own report, folder not writable", run(enroll, work, "report.txt", "nobody"), 0, DECISIONS,
+           b"")
+    if report.read_bytes() != REPORT:
+        failures.append("own report, folder not writable: not the report")
+
+
+def main():
+    if os.name != "posix" or os.geteuid() != 0:
+        print("skipped: needs root, to run as a second user")
+        return SKIPPED
+    enroll = Path(sys.argv[1]).resolve()
+    failures = []
+    for check in (check_planted_links, check_other_users_report, check_written_in_place, check_folder_not_writable):
+        with tempfile.TemporaryDirectory(prefix="enroll-shared-") as work:
+            check(enroll, Path(work), failures)
+    for failure in failures:
+        print(f"FAIL {failure}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

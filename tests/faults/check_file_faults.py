@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""What the report's new file meets: failures to make it, a refused rename, a name moved.
+
+SHIM is tests/faults/failing_files.cpp, built as a library that is preloaded
+into enroll. Each case starts from an old report of 2,000 lines:
+  - the new file cannot be made for want of room, inodes, quota or
+    descriptors, on a read-only file system, for an I/O error or a name too
+    long: status 1, "enroll: report.txt: REASON", the old report as it was,
+    no other file;
+  - the folder may not be written (EACCES, EPERM): the report is written in
+    place, over the same file;
+  - the rename is refused as for a file mounted on its own (EBUSY) or one on
+    another file system (EXDEV): written in place, over the same file;
+  - a file of notes moved onto the report's name while the new report is
+    synced: status 1, "changed while the run was under way; the report was
+    not written", the notes as they were; a report moved there instead is
+    replaced as the old one would have been;
+  - a report name of 250 bytes: replaced whole (a new file), not in place.
+"""
+
+import errno
+import os
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+TIMEOUT = 60
+COURSES = b"3\nA 1\nB 5\nC 0\n"
+REQUESTS = b"A Al\nA Bo\nB Cy\n"
+DECISIONS = b"Al has enrolled in A\nBo cannot be enrolled in A\nCy has enrolled in B\n"
+REPORT = b'"A",1\n"B",1\n"C",0\n'
+OLD = b'"OLD",7\n' * 2000
+CHANGED = b"enroll: report.txt: changed while the run was under way; the report was not written\n"
+
+
+def run(enroll, shim, work, env, report="report.txt"):
+    return subprocess.run([str(enroll), "courses.txt", "enrollment.txt", report], cwd=work,
+                          stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT,
+                          env=dict(os.environ, LD_PRELOAD=str(shim), **env))
+
+
+def fresh(work, report="report.txt"):
+    for name in os.listdir(work):
+        os.unlink(work / name)
+    (work / "courses.txt").write_bytes(COURSES)
+    (work / "enrollment.txt").write_bytes(REQUESTS)
+    (work / report).write_bytes(OLD)
+    return (work / report).stat().st_ino
+
+
+def check(failures, what, work, result, status, stderr, report, inode=None, extra=()):
+    if (result.returncode, result.stdout, result.stderr) != (status, DECISIONS, stderr):
+        failures.append(f"{what}: status {result.returncode}, stderr {result.stderr!r}")
+    names = sorted(os.listdir(work))
+    wanted = sorted(["courses.txt", "enrollment.txt", "report.txt", *extra])
+    if names != wanted:
+        failures.append(f"{what}: files {names}")
+    elif (work / "report.txt").read_bytes() != report:
+        failures.append(f"{what}: the report holds {(work / 'report.txt').read_bytes()[:40]!r}")
+    elif inode is not None and (work / "report.txt").stat().st_ino != inode:
+        failures.append(f"{what}: not written in place")
+
+
+def main():
+    enroll, shim = Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve()
+    failures = []
+    with tempfile.TemporaryDirectory(prefix="enroll-file-faults-") as folder:
+        work = Path(folder)
+        for name in ("ENOSPC", "EDQUOT", "EMFILE", "ENFILE", "EROFS", "EIO", "ENAMETOOLONG"):
+            number = getattr(errno, name)
+            fresh(work)
+            result = run(enroll, shim, work, {"ENROLL_FAIL_CREATE": str(number)})
+            check(failures, f"creation fails with {name}", work, result, 1,
+                  f"enroll: report.txt: {os.strerror(number)}\n".encode(), OLD)
+        for name in ("EACCES", "EPERM"):
+            inode = fresh(work)
+            result = run(enroll, shim, work, {"ENROLL_FAIL_CREATE": str(getattr(errno, name))})
+            check(failures, f"creation fails with {name}", work, result, 0, b"", REPORT, inode)
+        for name in ("EBUSY", "EXDEV"):
+            inode = fresh(work)
+            result = run(enroll, shim, work, {"ENROLL_FAIL_RENAME": str(getattr(errno, name))})
+            check(failures, f"rename fails with {name}", work, result, 0, b"", REPORT, inode)
+
+        fresh(work)
+        (work / "notes.txt").write_bytes(b"my notes\n")
+        result = run(enroll, shim, work, {"ENROLL_MOVE_AT_SYNC": "notes.txt:report.txt"})
+        check(failures, "notes moved onto the report's name", work, result, 1, CHANGED, b"my notes\n")
+        fresh(work)
+        (work / "other.txt").write_bytes(b'"OTHER",1\n')
+        result = run(enroll, shim, work, {"ENROLL_MOVE_AT_SYNC": "other.txt:report.txt"})
+        check(failures, "a report moved onto the report's name", work, result, 0, b"", REPORT)
+
+        long_name = "r" * 246 + ".txt"
+        inode = fresh(work, long_name)
+        result = run(enroll, shim, work, {}, long_name)
+        if result.returncode != 0 or (work / long_name).read_bytes() != REPORT:
+            failures.append(f"a 250-byte report name: status {result.returncode}, {result.stderr!r}")
+        elif (work / long_name).stat().st_ino == inode or len(os.listdir(work)) != 3:
+            failures.append("a 250-byte report name: written in place, or a file left")
+    for failure in failures:
+        print(f"FAIL {failure}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

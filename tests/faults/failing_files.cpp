@@ -1,0 +1,110 @@
+// Preloaded into enroll (LD_PRELOAD), this stands between the program and the
+// system's calls that make, rename and sync the report's new file, and fails
+// or disturbs them as a full disk, a quota, a mounted file or another user
+// might:
+//
+//   ENROLL_FAIL_CREATE=N     creating a file whose name holds ".enroll-"
+//                            fails with errno N
+//   ENROLL_FAIL_RENAME=N     every rename fails with errno N
+//   ENROLL_MOVE_AT_SYNC=A:B  when a file is first synced to the disk, the
+//                            file A is renamed to B first (paths as given,
+//                            from the run's folder)
+//
+// Linux only.
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+int failureOf(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr ? static_cast<int>(std::strtol(value, nullptr, 10)) : 0;
+}
+
+using OpenatFunction = int (*)(int, const char*, int, ...);
+
+int openAt(const char* real, int folder, const char* name, int flags, va_list arguments) {
+  const mode_t mode = (flags & O_CREAT) != 0 ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
+  const int failure = failureOf("ENROLL_FAIL_CREATE");
+  if (failure != 0 && (flags & O_CREAT) != 0 && std::strstr(name, ".enroll-") != nullptr) {
+    errno = failure;
+    return -1;
+  }
+  const auto next = reinterpret_cast<OpenatFunction>(dlsym(RTLD_NEXT, real));
+  return next(folder, name, flags, mode);
+}
+
+void moveOnce() {
+  static bool moved = false;
+  const char* move = std::getenv("ENROLL_MOVE_AT_SYNC");
+  if (moved || move == nullptr) {
+    return;
+  }
+  moved = true;
+  char from[4096];
+  std::snprintf(from, sizeof from, "%s", move);
+  char* to = std::strchr(from, ':');
+  if (to != nullptr) {
+    *to++ = '\0';
+    using RenameFunction = int (*)(const char*, const char*);
+    reinterpret_cast<RenameFunction>(dlsym(RTLD_NEXT, "rename"))(from, to);
+  }
+}
+
+using SyncFunction = int (*)(int);
+
+int syncAfterMove(const char* real, int fd) {
+  moveOnce();
+  return reinterpret_cast<SyncFunction>(dlsym(RTLD_NEXT, real))(fd);
+}
+
+}  // namespace
+
+extern "C" int openat(int folder, const char* name, int flags, ...) {
+  va_list arguments;
+  va_start(arguments, flags);
+  const int fd = openAt("openat", folder, name, flags, arguments);
+  va_end(arguments);
+  return fd;
+}
+
+extern "C" int openat64(int folder, const char* name, int flags, ...) {
+  va_list arguments;
+  va_start(arguments, flags);
+  const int fd = openAt("openat64", folder, name, flags, arguments);
+  va_end(arguments);
+  return fd;
+}
+
+extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned flags) {
+  const int failure = failureOf("ENROLL_FAIL_RENAME");
+  if (failure != 0) {
+    errno = failure;
+    return -1;
+  }
+  using Function = int (*)(int, const char*, int, const char*, unsigned);
+  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, "renameat2"))(fromFolder, from, toFolder, to, flags);
+}
+
+extern "C" int renameat(int fromFolder, const char* from, int toFolder, const char* to) {
+  const int failure = failureOf("ENROLL_FAIL_RENAME");
+  if (failure != 0) {
+    errno = failure;
+    return -1;
+  }
+  using Function = int (*)(int, const char*, int, const char*);
+  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, "renameat"))(fromFolder, from, toFolder, to);
+}
+
+extern "C" int fsync(int fd) { return syncAfterMove("fsync", fd); }
+
+extern "C" int fdatasync(int fd) { return syncAfterMove("fdatasync", fd); }
