@@ -59,8 +59,13 @@ def main():
         work = Path(work)
         (work / "courses.txt").write_bytes("2\nΦΥΣ101 5\n数学 5\n".encode())
         (work / "enrollment.txt").write_bytes("ΦΥΣ101 Zoë Ω\n数学 山田 太郎\nΦΥΣ101 ".encode() + b"J\xfcrgen\n")
-        status, shown = run_on_terminal(emulator + [enroll, "courses.txt", "enrollment.txt", "Λείπει/report.txt"],
-                                        work)
+        (work / "Φάκελος").mkdir()
+        _, decided = run_on_terminal(emulator + [enroll, "courses.txt", "enrollment.txt", "Φάκελος/report.txt"],
+                                     work)
+        # A report in a folder that does not exist is refused before any decision.
+        _, refused = run_on_terminal(emulator + [enroll, "courses.txt", "enrollment.txt", "Λείπει/report.txt"],
+                                     work)
+        shown = decided + refused
     expected = ["Zoë Ω has enrolled in ΦΥΣ101", "山田 太郎 has enrolled in 数学", "Jürgen has enrolled in ΦΥΣ101",
                 "enroll: Λείπει/report.txt: No such file or directory"]
     missing = [line for line in expected if line.encode() not in shown]
