@@ -85,6 +85,8 @@ int enroll(int argc, char* argv[]) {
   end.enrollmentError = enrollmentFile.error();
   end.reportError = report.error();
   end.refusal = report.refusal();
+  end.leftoverError = report.leftoverError();
+  end.leftover = report.leftover();
   // A reader that went away (enroll ... | head -1) is no failure of the run.
   end.outputError = standardOutput.error() != EPIPE ? standardOutput.error() : 0;
   const int status = sayHowTheRunEnded(end);

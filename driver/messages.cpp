@@ -155,11 +155,16 @@ bool sayHowTheReportEnded(const RunEnd& end) {
     complain(end.reportPath, {describeRefusal(end.refusal)});
     return true;
   }
-  if (end.reportError != 0) {
+  const bool failed = end.reportError != 0;
+  if (failed) {
     complain(end.reportPath, {reasonFor(end.reportError)});
+  }
+  if (end.leftoverError != 0) {
+    complain(end.reportPath, {"the new file ", end.leftover != nullptr ? end.leftover : "",
+                              " left beside it cannot be removed: ", reasonFor(end.leftoverError)});
     return true;
   }
-  return false;
+  return failed;
 }
 
 // Standard output's line, if it has one; whether it said a failure.

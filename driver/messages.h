@@ -33,6 +33,8 @@ struct RunEnd {
   int courseError = 0;      // the files' first failures: errno values, or
   int enrollmentError = 0;  // InputFile::kUtf16Text for an input
   int reportError = 0;
+  int leftoverError = 0;                  // the failure to remove the report's new file,
+  const char* leftover = nullptr;         // which is left beside it under this name
   Refusal refusal = Refusal::none;        // why the report was refused
   Refusal outputRefusal = Refusal::none;  // why standard output was
   int outputError = 0;                    // standard output's failure to write

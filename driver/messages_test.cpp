@@ -96,6 +96,15 @@ TEST(MessagesTest, EachFileSaysItsFirstFailureOrItsWarning) {
   RunEnd memory = ended(RunStatus::completed);
   memory.reportError = ENOMEM;
   cases.push_back({"no memory for the report", memory, "enroll: r.txt: not enough memory\n", 1});
+  RunEnd leftover = ended(RunStatus::completed);
+  leftover.reportError = EIO;
+  leftover.leftoverError = EACCES;
+  leftover.leftover = ".r.txt.enroll-12-abcdef";
+  cases.push_back({"a new file that cannot be removed", leftover,
+                   std::string("enroll: r.txt: ") + std::strerror(EIO) +
+                       "\nenroll: r.txt: the new file .r.txt.enroll-12-abcdef left beside it cannot be removed: " +
+                       std::strerror(EACCES) + "\n",
+                   1});
   for (const Case& c : cases) {
     CaptureStderr capture;
     const int status = sayHowTheRunEnded(c.end);

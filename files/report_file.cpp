@@ -1,6 +1,8 @@
 #include "files/report_file.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "platform/descriptor.h"
 #include "platform/file_attributes.h"
@@ -100,6 +102,7 @@ void ReportFile::open() {
   if (guard_.isStandardOutput(identity)) {
     closeDescriptor(fd);
     writeTo(guard_.standardOutput());
+    toStandardOutput_ = true;
     return;
   }
   const FileFacts facts = factsOfDescriptor(fd);
@@ -138,7 +141,7 @@ int ReportFile::replace(int original) {
   const int kept = original >= 0 ? keepAttributes(original, fd) : giveNewFileMode(fd);
   if (kept != 0) {
     closeDescriptor(fd);
-    replacement_.abandon();
+    abandonReplacement();
     return original >= 0 ? EPERM : kept;
   }
   writeTo(fd, true);
@@ -247,7 +250,22 @@ void ReportFile::commitReplacement() {
   } else if (replaced != 0) {
     fail(replaced);
   }
-  replacement_.abandon();
+  abandonReplacement();
+}
+
+// Removes the new file, if it is still there; a failure to is kept, with its
+// name.
+void ReportFile::abandonReplacement() {
+  if (!replacement_.active()) {
+    return;
+  }
+  const std::size_t length = std::strlen(replacement_.name());
+  std::memcpy(leftover_, replacement_.name(), std::min(length + 1, sizeof leftover_));
+  leftover_[sizeof leftover_ - 1] = '\0';
+  const int removed = replacement_.abandon();
+  if (removed != 0 && leftoverError_ == 0) {
+    leftoverError_ = removed;
+  }
 }
 
 ReportFile::int_type ReportFile::overflow(int_type ch) {
@@ -271,6 +289,14 @@ bool ReportFile::commit() {
   if (replacement_.active()) {
     commitReplacement();
   }
+  if (toStandardOutput_ && OutputFile::sync() == 0 && error() == 0) {
+    // Standard output's file opened without emptying it (1<>FILE) holds
+    // nothing after the report.
+    const int cut = truncateAtPosition(descriptor());
+    if (cut != 0) {
+      fail(cut);
+    }
+  }
   if (inPlace_ >= 0) {
     if (OutputFile::sync() == 0 && error() == 0 && descriptor() >= 0) {
       copyInPlace(descriptor(), inPlace_);
@@ -286,7 +312,7 @@ void ReportFile::rollBack() {
   opened_ = true;          // nothing may open it any more
   setp(pbase(), epptr());  // what is buffered is not written
   close();
-  replacement_.abandon();
+  abandonReplacement();
   if (inPlace_ >= 0) {
     closeDescriptor(inPlace_);
     inPlace_ = -1;

@@ -67,6 +67,11 @@ class ReportFile : public OutputFile {
   // Why the guard refused the report, if it did.
   Refusal refusal() const { return refusal_; }
 
+  // The failure to remove the new file of a report that failed (an errno
+  // value, or 0), and the name it is left under in the report's folder.
+  int leftoverError() const { return leftoverError_; }
+  const char* leftover() const { return leftover_; }
+
  protected:
   int_type overflow(int_type ch) override;
   int sync() override;
@@ -81,16 +86,20 @@ class ReportFile : public OutputFile {
   void replaceInPlace();
   bool admitsAnew();
   void commitReplacement();
+  void abandonReplacement();
 
   const char* path_;
   ReportGuard guard_;
   bool opened_ = false;  // step 2 has been taken, whatever came of it
   bool placeFound_ = false;
+  bool toStandardOutput_ = false;  // the report goes after the decisions
   Refusal refusal_ = Refusal::none;
   FilePlace place_;
   FileIdentity checked_;  // the file checked at step 2, or none
   Replacement replacement_;
   int inPlace_ = -1;  // the old file, to be written over at commit()
+  int leftoverError_ = 0;
+  char leftover_[kBesideNameSize] = {};
 };
 
 #endif  // ENROLL_FILES_REPORT_FILE_H_

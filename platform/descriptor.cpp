@@ -6,15 +6,19 @@
 
 namespace {
 
-// What a write that returned written, with errno as it left it, ends the
-// writing with: 0 to go on (bytes written, or a signal that came first), or
-// the errno value of the failure (EIO when nothing at all was written).
-int failureOf(long written) {
+// What a write to fd that returned written, with errno as it left it, ends
+// the writing with: 0 to go on (bytes written, a signal that came first, or
+// a descriptor that would have blocked, once it can take more), or the errno
+// value of the failure (EIO when nothing at all was written).
+int failureOf(int fd, long written) {
   if (written > 0) {
     return 0;
   }
   if (written == 0) {
     return EIO;
+  }
+  if (errno == EAGAIN || errno == EWOULDBLOCK) {
+    return waitUntilWritable(fd);
   }
   return errno == EINTR ? 0 : errno != 0 ? errno : EIO;
 }
@@ -28,7 +32,7 @@ int writeAll(int fd, const char* data, std::size_t size) {
     errno = 0;
     const Bytes piece{data, size};
     const long written = writeSome(fd, &piece, 1);
-    const int failure = failureOf(written);
+    const int failure = failureOf(fd, written);
     if (failure != 0) {
       return failure;
     }
@@ -53,7 +57,7 @@ int writeAllGathered(int fd, const Bytes pieces[], std::size_t count) {
   while (numLeft > 0) {
     errno = 0;
     long written = writeSome(fd, next, numLeft);
-    const int failure = failureOf(written);
+    const int failure = failureOf(fd, written);
     if (failure != 0) {
       return failure;
     }

@@ -27,7 +27,8 @@ struct Bytes {
 constexpr std::size_t kMostGatheredPieces = 16;
 
 // Writes all size bytes of data to fd, in as few writes as the system takes,
-// going on after a write cut short or interrupted by a signal. Returns 0, or
+// going on after a write cut short or interrupted by a signal, and waiting
+// where fd would block (waitUntilWritable). Returns 0, or
 // the errno value of the failure. The same on every system.
 int writeAll(int fd, const char* data, std::size_t size);
 
@@ -44,6 +45,11 @@ int writeAllGathered(int fd, const Bytes pieces[], std::size_t count);
 // takes at once. Returns how many bytes were written, or -1 with errno set.
 // REQUIRES: 0 < count <= kMostGatheredPieces.
 long writeSome(int fd, const Bytes pieces[], std::size_t count);
+
+// Waits until fd, open without blocking (O_NONBLOCK, which another program
+// may have set on a shared pipe), can take more. Returns 0, or the errno
+// value of the failure. Windows: returns 0 at once.
+int waitUntilWritable(int fd);
 
 // Opens path for writing in text mode, creating it (readable and writable by
 // all, less the umask) when it is missing, never truncating it; for reading
@@ -105,6 +111,12 @@ int copyOver(int from, int to, long long size);
 // locks, not inherited by other programs; -1 with errno set when there is
 // none. Windows: always -1, as a file open twice could not be renamed.
 int duplicateDescriptor(int fd);
+
+// Cuts the regular file open on fd at its position, so that nothing it held
+// beyond what was just written is left after it; a file open for appending,
+// and any other kind of file, is left as it is. Returns 0, or the errno value
+// of the failure. Windows: nothing is cut.
+int truncateAtPosition(int fd);
 
 // Closes fd. Returns 0, or the errno value of the failure.
 int closeDescriptor(int fd);

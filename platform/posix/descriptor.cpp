@@ -1,6 +1,7 @@
 #include "platform/descriptor.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -36,6 +37,17 @@ long writeSome(int fd, const Bytes pieces[], std::size_t count) {
     vectors[k].iov_len = pieces[k].size;
   }
   return static_cast<long>(writev(fd, vectors.data(), static_cast<int>(count)));
+}
+
+int waitUntilWritable(int fd) {
+  pollfd wanted{};
+  wanted.fd = fd;
+  wanted.events = POLLOUT;
+  int ready = -1;
+  do {
+    ready = poll(&wanted, 1, -1);
+  } while (ready < 0 && errno == EINTR);
+  return ready < 0 ? errno : 0;
 }
 
 namespace {
@@ -151,6 +163,19 @@ int copyOver(int from, int to, long long size) {
     return errno;
   }
   return 0;
+}
+
+int truncateAtPosition(int fd) {
+  struct stat info {};
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || (flags & O_APPEND) != 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    return 0;
+  }
+  const off_t position = lseek(fd, 0, SEEK_CUR);
+  if (position < 0 || position >= info.st_size) {
+    return 0;
+  }
+  return ftruncate(fd, position) == 0 ? 0 : errno;
 }
 
 int duplicateDescriptor(int fd) { return fcntl(fd, F_DUPFD_CLOEXEC, 3); }

@@ -47,6 +47,8 @@ long writeSome(int fd, const Bytes pieces[], std::size_t count) {
   return writeOnce(fd, joined.data(), size);
 }
 
+int waitUntilWritable(int /*fd*/) { return 0; }
+
 namespace {
 
 int openWritable(const char* path, bool reading) {
@@ -145,6 +147,8 @@ int copyOver(int from, int to, long long size) {
   _setmode(to, toMode);
   return failure;
 }
+
+int truncateAtPosition(int /*fd*/) { return 0; }
 
 int duplicateDescriptor(int /*fd*/) {
   errno = ENOSYS;

@@ -20,6 +20,8 @@ for byte and that no other file is left behind:
     the same limit on standard output's file: status 1, "enroll: standard
     output: File too large", and the report still written in full;
   - a FIFO as the report: the run waits for its reader, who gets the report;
+  - standard output a pipe set not to block, whose reader is slow to start:
+    the run waits for it, and every decision line comes, status 0;
   - the permission bits of the old report are those of the new one, and a
     report with a second name (a hard link) is written in place, so that
     both names show it.
@@ -282,6 +284,24 @@ def check_fifo_report(enroll, work, failures):
     (work / "report.fifo").unlink()
 
 
+def check_output_that_does_not_block(enroll, work, failures):
+    (work / "courses.txt").write_bytes(catalogue(50))
+    (work / "enrollment.txt").write_bytes(requests(times=10000))
+    reader, writer = os.pipe()
+    os.set_blocking(writer, False)
+    process = subprocess.Popen([str(enroll), "courses.txt", "enrollment.txt", "report.txt"], cwd=work,
+                               stdin=subprocess.DEVNULL, stdout=writer, stderr=subprocess.PIPE)
+    os.close(writer)
+    time.sleep(0.2)  # the pipe fills meanwhile
+    with os.fdopen(reader, "rb") as decisions:
+        lines = decisions.read().count(b"\n")
+    _, stderr = process.communicate(timeout=TIMEOUT)
+    if process.returncode != 0 or stderr or lines != 100000:
+        failures.append(f"standard output that does not block: status {process.returncode}, {stderr!r}, "
+                        f"{lines} of 100,000 lines")
+    (work / "report.txt").unlink(missing_ok=True)
+
+
 def check_names_and_permissions(enroll, work, failures):
     (work / "courses.txt").write_bytes(catalogue(50))
     (work / "enrollment.txt").write_bytes(requests())
@@ -306,7 +326,8 @@ def main():
         return 77
     enroll = Path(sys.argv[1]).resolve()
     failures = []
-    for check in (check_signals, check_ignored_signal_and_two_names, check_leftovers, check_two_runs, check_file_size_limits, check_fifo_report,
+    for check in (check_signals, check_ignored_signal_and_two_names, check_leftovers, check_two_runs,
+                  check_file_size_limits, check_fifo_report, check_output_that_does_not_block,
                   check_names_and_permissions):
         with tempfile.TemporaryDirectory(prefix="enroll-replace-") as work:
             check(enroll, Path(work), failures)

@@ -15,8 +15,10 @@ A case is a folder:
   options    key=value lines:
                stdout=closed|broken-pipe|full   standard output is unusable
                stderr=closed                    standard error is closed at the start
-               stdout=>FILE, stdout=>>FILE      standard output is FILE of the working
-                                                folder, opened as the shell's > or >> does;
+               stdout=>FILE, stdout=>>FILE, stdout=<>FILE
+                                                standard output is FILE of the working
+                                                folder, opened as the shell's >, >> or
+                                                1<> (not emptied) does;
                                                 its bytes are compared like any file's
                memory-limit=BYTES               address-space limit for the run
                platform=posix|windows           the case needs such a system
@@ -208,6 +210,10 @@ def run_case(enroll, case, emulator, memcheck, windows, locales):
             closers.append(lambda: os.close(out_write))
         elif stdout_mode == "full":
             stdout_target = open("/dev/full", "wb")
+            closers.append(stdout_target.close)
+        elif stdout_mode is not None and stdout_mode.startswith("<>"):
+            # Opened for reading and writing, not emptied: the shell's 1<>FILE.
+            stdout_target = open(work / stdout_mode[2:], "r+b")
             closers.append(stdout_target.close)
         elif stdout_mode is not None and stdout_mode.startswith(">"):
             append = stdout_mode.startswith(">>")

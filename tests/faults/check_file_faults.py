@@ -15,7 +15,9 @@ into enroll. Each case starts from an old report of 2,000 lines:
     synced: status 1, "changed while the run was under way; the report was
     not written", the notes as they were; a report moved there instead is
     replaced as the old one would have been;
-  - a report name of 250 bytes: replaced whole (a new file), not in place.
+  - a report name of 250 bytes: replaced whole (a new file), not in place;
+  - a rename that fails (EIO) and a new file that cannot then be removed:
+    both said, status 1, the old report as it was.
 """
 
 import errno
@@ -98,6 +100,14 @@ def main():
             failures.append(f"a 250-byte report name: status {result.returncode}, {result.stderr!r}")
         elif (work / long_name).stat().st_ino == inode or len(os.listdir(work)) != 3:
             failures.append("a 250-byte report name: written in place, or a file left")
+        fresh(work)
+        result = run(enroll, shim, work, {"ENROLL_FAIL_RENAME": str(errno.EIO), "ENROLL_FAIL_UNLINK": str(errno.EACCES)})
+        lines = result.stderr.decode().splitlines()
+        if (result.returncode != 1 or len(lines) != 2 or lines[0] != f"enroll: report.txt: {os.strerror(errno.EIO)}"
+                or not lines[1].startswith("enroll: report.txt: the new file .report.txt.enroll-")
+                or not lines[1].endswith(f" left beside it cannot be removed: {os.strerror(errno.EACCES)}")
+                or (work / "report.txt").read_bytes() != OLD):
+            failures.append(f"a new file that cannot be removed: status {result.returncode}, {result.stderr!r}")
     for failure in failures:
         print(f"FAIL {failure}")
     return 1 if failures else 0

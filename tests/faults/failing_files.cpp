@@ -6,6 +6,8 @@
 //   ENROLL_FAIL_CREATE=N     creating a file whose name holds ".enroll-"
 //                            fails with errno N
 //   ENROLL_FAIL_RENAME=N     every rename fails with errno N
+//   ENROLL_FAIL_UNLINK=N     removing a file whose name holds ".enroll-"
+//                            fails with errno N
 //   ENROLL_MOVE_AT_SYNC=A:B  when a file is first synced to the disk, the
 //                            file A is renamed to B first (paths as given,
 //                            from the run's folder)
@@ -103,6 +105,16 @@ extern "C" int renameat(int fromFolder, const char* from, int toFolder, const ch
   }
   using Function = int (*)(int, const char*, int, const char*);
   return reinterpret_cast<Function>(dlsym(RTLD_NEXT, "renameat"))(fromFolder, from, toFolder, to);
+}
+
+extern "C" int unlinkat(int folder, const char* name, int flags) {
+  const int failure = failureOf("ENROLL_FAIL_UNLINK");
+  if (failure != 0 && std::strstr(name, ".enroll-") != nullptr) {
+    errno = failure;
+    return -1;
+  }
+  using Function = int (*)(int, const char*, int);
+  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, "unlinkat"))(folder, name, flags);
 }
 
 extern "C" int fsync(int fd) { return syncAfterMove("fsync", fd); }
