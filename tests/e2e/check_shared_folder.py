@@ -16,6 +16,8 @@ saying so, otherwise. Each case runs in a folder of its own:
   - root's group-writable report in a sticky folder, written by the other
     user, who cannot give a new file root's owner: written in place, so it
     is root's still, same file, whole;
+  - a report that is a file bind-mounted on its own (as a container's
+    volume), whose rename the system refuses: written in place, status 0;
   - the other user's run on a report in a folder it may not write, where
     the report does not exist yet: "Permission denied" before anything is
     decided, status 1; where the report exists and it may write it: written
@@ -157,13 +159,31 @@ def check_folder_not_writable(enroll, work, failures):
         failures.append("own report, folder not writable: not the report")
 
 
+def check_bind_mounted(enroll, work, failures):
+    inputs(work)
+    (work / "volume.txt").write_bytes(b'"OLD",2\n')
+    (work / "report.txt").write_bytes(b"")
+    mounted = subprocess.run(["mount", "--bind", str(work / "volume.txt"), str(work / "report.txt")],
+                             capture_output=True)
+    if mounted.returncode != 0:
+        print(f"note: no bind mount here, so a mounted report is not checked ({mounted.stderr.strip()!r})")
+        return
+    try:
+        expect(failures, "a bind-mounted report", run(enroll, work, "report.txt"), 0, DECISIONS, b"")
+    finally:
+        subprocess.run(["umount", str(work / "report.txt")], capture_output=True)
+    if (work / "volume.txt").read_bytes() != REPORT:
+        failures.append(f"a bind-mounted report: the mounted file holds {(work / 'volume.txt').read_bytes()!r}")
+
+
 def main():
     if os.name != "posix" or os.geteuid() != 0:
         print("skipped: needs root, to run as a second user")
         return SKIPPED
     enroll = Path(sys.argv[1]).resolve()
     failures = []
-    for check in (check_planted_links, check_other_users_report, check_written_in_place, check_folder_not_writable):
+    for check in (check_planted_links, check_other_users_report, check_written_in_place, check_bind_mounted,
+                  check_folder_not_writable):
         with tempfile.TemporaryDirectory(prefix="enroll-shared-") as work:
             check(enroll, Path(work), failures)
     for failure in failures:
