@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/console.h"
 #include "platform/descriptor.h"
 #include "platform/file_identity.h"
 
@@ -40,8 +41,17 @@ bool InputFile::open(const char* path) {
     fail(errno);
     return false;
   }
-  regular_ = factsOfDescriptor(fd_).kind == FileKind::regular;
+  const FileKind kind = factsOfDescriptor(fd_).kind;
+  regular_ = kind == FileKind::regular;
   foldLineEnds_ = !readingFoldsLineEnds();
+  if (kind == FileKind::fifo || isTerminal(fd_)) {
+    // Its first block waits for a writer or a person: it is read when the
+    // run asks for it, so that a run refused before that reads nothing.
+    read_ = readDescriptor;
+    source_ = &fd_;
+    atStart_ = true;
+    return true;
+  }
   return openWith(readDescriptor, &fd_);
 }
 

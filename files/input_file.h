@@ -60,8 +60,9 @@ class InputFile : public std::streambuf {
   void refuseClassicMacLineEnds() { classicMacRefused_ = true; }
 
   // Opens path and reads its first block, so that a path that opens but
-  // cannot be read (a directory, say) fails here already. Returns false on
-  // failure; error() tells why.
+  // cannot be read (a directory, say) fails here already; a FIFO, a pipe or
+  // a terminal, whose first block waits for its writer, is read only when
+  // the stream first asks. Returns false on failure; error() tells why.
   bool open(const char* path);
 
   // The same for a source of the caller's, read through read until the

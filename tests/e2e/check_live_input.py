@@ -8,6 +8,9 @@
     written get their three decision lines while it is still open.
   - The course file is a FIFO whose writer stays open after the catalogue:
     the run decides the requests and ends all the same.
+  - A run whose report is refused (a file of notes) on a terminal of
+    requests: it ends at once, before anything is typed, and what is typed
+    after is left for the terminal's next reader.
 Each wait has a deadline, so that a run that holds on is a failure, not a
 hang.
 """
@@ -77,6 +80,30 @@ def check_terminal(enroll, work, failures):
         process.stderr.close()
 
 
+def check_refused_on_a_terminal(enroll, work, failures):
+    (work / "courses.txt").write_bytes(COURSES)
+    (work / "notes.txt").write_bytes(b"my notes\n")
+    master, slave = pty.openpty()
+    process = subprocess.Popen([str(enroll), "courses.txt", os.ttyname(slave), "notes.txt"], cwd=work,
+                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    try:
+        status = finish(process)  # nothing is typed
+        if status != 1 or process.stderr.read() != (b"enroll: notes.txt: exists and is not a report; remove it or "
+                                                    b"name another file\n"):
+            failures.append(f"a refused run on a terminal: did not end before anything was typed (status {status})")
+        os.write(master, b"CS101 Ada\n")
+        ready, _, _ = select.select([slave], [], [], DEADLINE)
+        if not ready or os.read(slave, 100) != b"CS101 Ada\n":
+            failures.append("a refused run on a terminal: what was typed after it was not left for the next reader")
+    finally:
+        if process.poll() is None:
+            process.kill()
+        os.close(master)
+        os.close(slave)
+        process.stdout.close()
+        process.stderr.close()
+
+
 def check_fifo_requests(enroll, work, failures):
     (work / "courses.txt").write_bytes(COURSES)
     os.mkfifo(work / "requests.fifo")
@@ -124,7 +151,7 @@ def main():
         return 77
     enroll = Path(sys.argv[1]).resolve()
     failures = []
-    for check in (check_terminal, check_fifo_requests, check_fifo_catalogue):
+    for check in (check_terminal, check_refused_on_a_terminal, check_fifo_requests, check_fifo_catalogue):
         with tempfile.TemporaryDirectory(prefix="enroll-live-") as work:
             check(enroll, Path(work), failures)
     for failure in failures:
