@@ -64,6 +64,18 @@ TEST(MessagesTest, EachFileSaysItsFirstFailureOrItsWarning) {
   locked.refusal = Refusal::unreadable;
   cases.push_back({"a report that cannot be read", locked,
                    "enroll: r.txt: cannot be read to see that it is a report; remove it or name another file\n", 1});
+  RunEnd inUse = ended(RunStatus::notRun);
+  inUse.refusal = Refusal::inUse;
+  cases.push_back({"a report another program holds", inUse,
+                   "enroll: r.txt: is in use by another program; close it there or name another file\n", 1});
+  RunEnd planted = ended(RunStatus::notRun);
+  planted.refusal = Refusal::untrustedLink;
+  cases.push_back({"a link another user planted", planted,
+                   "enroll: r.txt: is a link another user owns in a shared folder; it is not followed\n", 1});
+  RunEnd changed = ended(RunStatus::completed);
+  changed.refusal = Refusal::placeChanged;
+  cases.push_back({"a report changed under the run", changed,
+                   "enroll: r.txt: changed while the run was under way; the report was not written\n", 1});
   RunEnd intoInput = ended(RunStatus::notRun);
   intoInput.outputRefusal = Refusal::enrollmentFile;
   cases.push_back(
@@ -100,11 +112,13 @@ TEST(MessagesTest, EachFileSaysItsFirstFailureOrItsWarning) {
   leftover.reportError = EIO;
   leftover.leftoverError = EACCES;
   leftover.leftover = ".r.txt.enroll-12-abcdef";
-  cases.push_back({"a new file that cannot be removed", leftover,
-                   std::string("enroll: r.txt: ") + std::strerror(EIO) +
-                       "\nenroll: r.txt: the new file .r.txt.enroll-12-abcdef left beside it cannot be removed: " +
-                       std::strerror(EACCES) + "\n",
-                   1});
+  const std::string ioError = std::strerror(EIO);  // strerror's text may be overwritten by the next call
+  const std::string denied = std::strerror(EACCES);
+  cases.push_back(
+      {"a new file that cannot be removed", leftover,
+       "enroll: r.txt: " + ioError +
+           "\nenroll: r.txt: the new file .r.txt.enroll-12-abcdef left beside it cannot be removed: " + denied + "\n",
+       1});
   for (const Case& c : cases) {
     CaptureStderr capture;
     const int status = sayHowTheRunEnded(c.end);

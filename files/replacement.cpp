@@ -26,7 +26,7 @@ int Replacement::begin(const FilePlace& place) {
 }
 
 int Replacement::commit(const FileIdentity& checked) {
-  const int renamed = renameInPlace(*place_, name_, checked);
+  const int renamed = renameInPlace(*place_, name_, kept_, checked);
   if (renamed == 0) {
     forgetOnFatalSignal();
     release();

@@ -95,6 +95,10 @@ Verdict ReportGuard::verdictOnPlace(const FilePlace& place) const {
     Verdict verdict;
     // A file that is there but may not be read cannot be known to be a
     // report; an empty one has nothing to lose.
+    if (errno == EBUSY) {
+      verdict.refusal = Refusal::inUse;
+      return verdict;
+    }
     const bool forbidden = errno == EACCES || errno == EPERM;
     FileIdentity identity;
     const FileFacts facts = factsInPlace(place, identity);

@@ -26,6 +26,7 @@ enum class Refusal {
   unreadable,      // it is a regular file, not empty, that cannot be read
   untrustedLink,   // it is reached through a link in a shared sticky folder that another user owns
   placeChanged,    // its name led to another file, or none, when it was to be replaced
+  inUse,           // another program holds it open and lets no one else read it (Windows)
 };
 
 // What the guard found of a file: a refusal, or the failure to read it that

@@ -73,7 +73,8 @@ int removeFile(const char* path);
 
 // Opens path for reading if it names a regular file now; a FIFO or a device
 // is not opened, as that could block or do something. Returns the
-// descriptor, or -1.
+// descriptor, or -1 (with errno EBUSY on Windows for a file another program
+// holds open without sharing it).
 int openRegularFileForReading(const char* path);
 
 // Reads up to size bytes from fd at its position (text mode on Windows).
@@ -109,7 +110,7 @@ int copyOver(int from, int to, long long size);
 
 // A second descriptor of the file open on fd, sharing its position and its
 // locks, not inherited by other programs; -1 with errno set when there is
-// none. Windows: always -1, as a file open twice could not be renamed.
+// none.
 int duplicateDescriptor(int fd);
 
 // Cuts the regular file open on fd at its position, so that nothing it held

@@ -79,7 +79,9 @@ constexpr std::size_t kBesideNameSize = FilePlace::kNameSize + 64;
 // name and this process (".NAME.enroll-PID-XXXXXX", NAME shortened so that
 // the whole fits in a name), exclusively, readable and writable by its owner
 // alone, and locked as long as it is open, so that another run can tell it
-// is alive. Its name goes to name. Returns the descriptor, or -1 with errno
+// is alive. On Windows it is marked to be deleted when it is last closed,
+// until renameInPlace gives it its name, so that a run ended in any way
+// leaves nothing. Its name goes to name. Returns the descriptor, or -1 with errno
 // set.
 int createBesideInPlace(const FilePlace& place, char (&name)[kBesideNameSize]);
 
@@ -89,14 +91,16 @@ int createBesideInPlace(const FilePlace& place, char (&name)[kBesideNameSize]);
 // longer exists, and not locked. Never a live run's file.
 void removeLeftoversInPlace(const FilePlace& place);
 
-// Gives the file named from in the place's folder the place's name, in one
-// step, provided that the name still leads to the file of identity checked
-// (or to nothing, when checked is not regular). Returns 0, kPlaceChanged
-// (when nothing was changed), or the errno value of the failure.
-int renameInPlace(const FilePlace& place, const char* from, const FileIdentity& checked);
+// Gives the file named from in the place's folder, open on kept, the
+// place's name, in one step, provided that the name still leads to the file
+// of identity checked (or to nothing, when checked is not regular). Returns
+// 0, kPlaceChanged (when nothing was changed), or the errno value of the
+// failure.
+int renameInPlace(const FilePlace& place, const char* from, int kept, const FileIdentity& checked);
 
 // Removes the name name in the place's folder. Returns 0, or the errno value
-// of the failure.
+// of the failure. Windows: a file createBesideInPlace made is deleted when it
+// is last closed, and this does nothing.
 int removeInPlace(const FilePlace& place, const char* name);
 
 #endif  // ENROLL_PLATFORM_FILE_PLACE_H_

@@ -331,7 +331,7 @@ int checkAndRename(const FilePlace& place, const char* from, const FileIdentity&
 
 }  // namespace
 
-int renameInPlace(const FilePlace& place, const char* from, const FileIdentity& checked) {
+int renameInPlace(const FilePlace& place, const char* from, int /*kept*/, const FileIdentity& checked) {
 #if defined(__linux__) && defined(RENAME_EXCHANGE)
   if (!checked.regular) {
     // Nothing was there: nothing may be there now.

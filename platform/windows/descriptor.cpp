@@ -79,6 +79,10 @@ int removeFile(const char* path) {
 int openRegularFileForReading(const char* path) {
   const WideName name(path);
   const int fd = name.get() != nullptr ? _wopen(name.get(), _O_RDONLY | _O_BINARY | _O_NOINHERIT) : -1;
+  if (fd < 0 && _doserrno == ERROR_SHARING_VIOLATION) {
+    errno = EBUSY;  // another program holds it open and shares it with no one
+    return -1;
+  }
   if (fd >= 0 && GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) != FILE_TYPE_DISK) {
     _close(fd);
     return -1;
@@ -150,9 +154,6 @@ int copyOver(int from, int to, long long size) {
 
 int truncateAtPosition(int /*fd*/) { return 0; }
 
-int duplicateDescriptor(int /*fd*/) {
-  errno = ENOSYS;
-  return -1;
-}
+int duplicateDescriptor(int fd) { return _dup(fd); }
 
 int closeDescriptor(int fd) { return _close(fd) == 0 ? 0 : errno; }

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <cwchar>
+#include <type_traits>
 
 #include "platform/descriptor.h"
 #include "platform/wide_name.h"
@@ -46,25 +48,58 @@ int createBeside(const char* target, char* path, std::size_t size) {
     if (wide.get() == nullptr) {
       return -1;
     }
-    const int fd = _wopen(wide.get(), _O_RDWR | _O_CREAT | _O_EXCL | _O_TEXT | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
-    if (fd >= 0 || errno != EEXIST) {
-      return fd;
+    // Shared for deletion, so that it can be renamed while open, and marked
+    // to be deleted when its last handle closes until it is renamed: a run
+    // ended by Ctrl-C, a closed console or a kill leaves nothing.
+    const HANDLE handle =
+        CreateFileW(wide.get(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      if (GetLastError() == ERROR_FILE_EXISTS) {
+        continue;
+      }
+      errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : GetLastError() == ERROR_DISK_FULL ? ENOSPC : EIO;
+      return -1;
     }
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition);
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_TEXT);
+    if (fd < 0) {
+      CloseHandle(handle);
+    }
+    return fd;
   }
   return -1;
 }
 
-// Gives the file at from the name to, in place of whatever file had it.
-int replaceFile(const char* from, const char* to) {
-  const WideName wideFrom(from);
-  const WideName wideTo(to);
-  if (wideFrom.get() == nullptr || wideTo.get() == nullptr) {
+// Gives the file open on kept the name to, in place of whatever file had
+// it, and takes back the mark that would delete it when closed.
+int renameOpenFile(int kept, const char* to) {
+  const WideName wide(to);
+  if (wide.get() == nullptr) {
     return errno;
   }
-  if (MoveFileExW(wideFrom.get(), wideTo.get(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
-    return 0;
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(kept));
+  const std::size_t length = wcslen(wide.get());
+  static std::aligned_storage<sizeof(FILE_RENAME_INFO) + 32768 * sizeof(wchar_t), alignof(FILE_RENAME_INFO)>::type room;
+  auto* const rename = reinterpret_cast<FILE_RENAME_INFO*>(&room);
+  rename->ReplaceIfExists = TRUE;
+  rename->RootDirectory = nullptr;
+  rename->FileNameLength = static_cast<DWORD>(length * sizeof(wchar_t));
+  std::memcpy(rename->FileName, wide.get(), (length + 1) * sizeof(wchar_t));
+  FILE_DISPOSITION_INFO disposition{};
+  disposition.DeleteFile = FALSE;
+  if (SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) == 0 ||
+      SetFileInformationByHandle(handle, FileRenameInfo, rename,
+                                 static_cast<DWORD>(sizeof(FILE_RENAME_INFO) + length * sizeof(wchar_t))) == 0) {
+    const DWORD failure = GetLastError();
+    disposition.DeleteFile = TRUE;
+    SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition);
+    return failure == ERROR_ACCESS_DENIED ? EACCES : failure == ERROR_SHARING_VIOLATION ? EBUSY : EIO;
   }
-  return GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
+  FlushFileBuffers(handle);
+  return 0;
 }
 
 }  // namespace
@@ -126,14 +161,17 @@ int createBesideInPlace(const FilePlace& place, char (&name)[kBesideNameSize]) {
 
 void removeLeftoversInPlace(const FilePlace& /*place*/) {}
 
-int renameInPlace(const FilePlace& place, const char* from, const FileIdentity& checked) {
+int renameInPlace(const FilePlace& place, const char* /*from*/, int kept, const FileIdentity& checked) {
   FileIdentity now;
   const FileFacts facts = factsInPlace(place, now);
   const bool same = checked.regular ? sameRegularFile(now, checked) : facts.kind == FileKind::missing;
   if (!same) {
     return kPlaceChanged;
   }
-  return replaceFile(from, place.name);
+  return renameOpenFile(kept, place.name);
 }
 
-int removeInPlace(const FilePlace& /*place*/, const char* name) { return removeFile(name); }
+int removeInPlace(const FilePlace& /*place*/, const char* /*name*/) {
+  // Marked to be deleted when it is closed: it goes with its last handle.
+  return 0;
+}

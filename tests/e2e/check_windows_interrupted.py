@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""A Windows build ended while it writes the report leaves no new file.
+
+  check_windows_interrupted.py ENROLL_EXE EMULATOR...
+
+The new report is marked to be deleted when its last handle closes until it
+takes the report's name, so however the process ends, nothing is left:
+  - killed outright while a 200,000-line report is being written (the
+    emulator's process killed, as Task Manager would);
+  - Ctrl-C typed on its console (a pseudo-terminal, which Wine makes one).
+In both the old report is as it was and no other file is left.
+"""
+
+import os
+import pty
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+TIMEOUT = 60
+
+
+def catalogue(count):
+    return (f"{count}\n" + "".join(f"C{k:06d} 2\n" for k in range(count))).encode()
+
+
+def new_file_appears(process, work):
+    deadline = time.monotonic() + TIMEOUT
+    while process.poll() is None and time.monotonic() < deadline:
+        if any(".enroll-" in name for name in os.listdir(work)):
+            return True
+        time.sleep(0.001)
+    return False
+
+
+def settle(work, keep):
+    # The file goes when the last handle closes, which the emulator's server
+    # may do a moment after the process is gone.
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline:
+        left = sorted(set(os.listdir(work)) - keep)
+        if not left:
+            return left
+        time.sleep(0.05)
+    return left
+
+
+def main():
+    enroll, emulator = str(Path(sys.argv[1]).resolve()), sys.argv[2:]
+    failures = []
+    old = b'"OLD",1\n' * 1000
+    keep = {"courses.txt", "enrollment.txt", "report.txt"}
+    for how in ("killed", "Ctrl-C"):
+        with tempfile.TemporaryDirectory(prefix="enroll-interrupted-") as folder:
+            work = Path(folder)
+            (work / "courses.txt").write_bytes(catalogue(200000))
+            (work / "enrollment.txt").write_bytes(b"C000001 Al\n")
+            (work / "report.txt").write_bytes(old)
+            command = emulator + [enroll, "courses.txt", "enrollment.txt", "report.txt"]
+            controller = None
+            if how == "killed":
+                process = subprocess.Popen(command, cwd=work, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                           stderr=subprocess.DEVNULL)
+            else:
+                controller, terminal = pty.openpty()
+                process = subprocess.Popen(command, cwd=work, stdin=terminal, stdout=terminal, stderr=terminal,
+                                           close_fds=True)
+                os.close(terminal)
+            seen = new_file_appears(process, work)
+            if seen and how == "killed":
+                process.kill()
+            elif seen:
+                os.write(controller, b"\x03")
+            try:
+                process.wait(timeout=TIMEOUT)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+            if controller is not None:
+                os.close(controller)
+            left = settle(work, keep)
+            if not seen:
+                print(f"note: {how}: the run ended before its new file was seen")
+            if left:
+                failures.append(f"{how}: left {left}")
+            if (work / "report.txt").read_bytes() not in (old, b""):
+                report = (work / "report.txt").read_bytes()
+                if not report.startswith(b'"C000000",0'):
+                    failures.append(f"{how}: the report is neither the old one nor a whole new one")
+    for failure in failures:
+        print(f"FAIL {failure}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
