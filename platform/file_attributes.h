@@ -6,7 +6,8 @@
 #define ENROLL_PLATFORM_FILE_ATTRIBUTES_H_
 
 // Gives the file open on to the owner, group, permission bits and extended
-// attributes of the file open on from. The owner first, so that no bit that
+// attributes of the file open on from (not its security label, such as
+// SELinux's, which the system gives a new file by its own policy). The owner first, so that no bit that
 // a change of owner clears is lost, and no set-user or set-group bit is ever
 // on a file of another owner. Returns 0, or the errno value of the first
 // that could not be given (EPERM: another user's file, a group the runner is

@@ -13,7 +13,7 @@
 namespace {
 
 #ifdef __linux__
-// Copies every extended attribute of from to to. Returns 0, or the errno
+// Copies every extended attribute of from to to, but the security labels. Returns 0, or the errno
 // value of the first failure; a file system without them has none to copy.
 int keepExtendedAttributes(int from, int to) {
   std::array<char, 16384> names{};
@@ -25,6 +25,10 @@ int keepExtendedAttributes(int from, int to) {
   for (ssize_t at = 0; at < listed;) {
     const char* const name = names.data() + at;
     at += static_cast<ssize_t>(std::strlen(name)) + 1;
+    // A security label is the system's to give a new file, by its policy.
+    if (std::strncmp(name, "security.", 9) == 0) {
+      continue;
+    }
     const ssize_t size = fgetxattr(from, name, value.data(), value.size());
     if (size < 0) {
       return errno;
