@@ -25,6 +25,7 @@ saying so, otherwise. Each case runs in a folder of its own:
 """
 
 import os
+import shutil
 import stat
 import struct
 import subprocess
@@ -180,12 +181,19 @@ def main():
     if os.name != "posix" or os.geteuid() != 0:
         print("skipped: needs root, to run as a second user")
         return SKIPPED
-    enroll = Path(sys.argv[1]).resolve()
     failures = []
+    # The second user runs a copy of its own: the build may be in a folder
+    # that only root may enter.
+    programs = tempfile.TemporaryDirectory(prefix="enroll-shared-program-")
+    os.chmod(programs.name, 0o755)
+    enroll = Path(programs.name) / "enroll"
+    shutil.copy(Path(sys.argv[1]).resolve(), enroll)
+    os.chmod(enroll, 0o755)
     for check in (check_planted_links, check_other_users_report, check_written_in_place, check_bind_mounted,
                   check_folder_not_writable):
         with tempfile.TemporaryDirectory(prefix="enroll-shared-") as work:
             check(enroll, Path(work), failures)
+    programs.cleanup()
     for failure in failures:
         print(f"FAIL {failure}")
     return 1 if failures else 0
