@@ -85,10 +85,11 @@ bool hasSystemLinks(int folder) {
 #endif
 }
 
-int retryOpenat(int folder, const char* name, int flags) {
+// mode is the permission bits of a file that flags create.
+int retryOpenat(int folder, const char* name, int flags, mode_t mode = 0) {
   int fd = -1;
   do {
-    fd = openat(folder, name, flags);
+    fd = openat(folder, name, flags, mode);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
@@ -240,7 +241,8 @@ int createBesideInPlace(const FilePlace& place, char (&name)[kBesideNameSize]) {
     }
     letters[6] = '\0';
     std::snprintf(name + prefix, sizeof name - prefix, "%ld-%s", pid, letters);
-    const int fd = retryOpenat(place.folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    const int fd = retryOpenat(place.folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                                 S_IRUSR | S_IWUSR);
     if (fd >= 0) {
       // The lock lasts as long as the file is open in this process.
       flock(fd, LOCK_EX | LOCK_NB);
