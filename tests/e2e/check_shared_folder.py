@@ -12,7 +12,7 @@ saying so, otherwise. Each case runs in a folder of its own:
   - the other user's report (0640, a user.comment attribute and an ACL that
     lets the runner's second user write it), replaced by root's run: the new
     report is the other user's still, with its group, bits, attribute and
-    ACL;
+    ACL; made 6755, it is the other user's still with those bits;
   - root's group-writable report in a sticky folder, written by the other
     user, who cannot give a new file root's owner: written in place, so it
     is root's still, same file, whole;
@@ -126,6 +126,12 @@ def check_other_users_report(enroll, work, failures):
             failures.append(f"another user's report: {name} not kept")
     if report.read_bytes() != REPORT:
         failures.append("another user's report: not the report")
+    # Set-user and set-group bits stay on a file of the same owner only.
+    os.chmod(report, 0o6755)
+    expect(failures, "another user's set-id report", run(enroll, work, "report.txt"), 0, DECISIONS, b"")
+    info = report.stat()
+    if (info.st_uid, stat.S_IMODE(info.st_mode)) != (NOBODY, 0o6755):
+        failures.append(f"another user's set-id report: now of {info.st_uid}, {oct(info.st_mode)}")
 
 
 def check_written_in_place(enroll, work, failures):
