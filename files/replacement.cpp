@@ -26,9 +26,16 @@ int Replacement::begin(const FilePlace& place) {
 }
 
 int Replacement::commit(const FileIdentity& checked) {
+  // A signal between the rename and forgetting the new file's name would
+  // remove what has that name then: the old file, or another that was moved
+  // to the report's name and swapped back.
+  holdFatalSignals();
   const int renamed = renameInPlace(*place_, name_, kept_, checked);
   if (renamed == 0) {
     forgetOnFatalSignal();
+  }
+  releaseFatalSignals();
+  if (renamed == 0) {
     release();
   }
   return renamed;

@@ -114,7 +114,9 @@ void ReportFile::open() {
   if (facts.links == 1 && !place_.systemLink) {
     const int begun = replace(fd);
     if (begun == 0) {
-      closeDescriptor(fd);
+      // Held open until the rename, so that no other file can get its
+      // number meanwhile and pass for it.
+      checkedFile_ = fd;
       return;
     }
     // Only a folder where no new file may be made, or a file whose owner or
@@ -211,6 +213,7 @@ bool ReportFile::admitsAnew() {
   FileIdentity identity;
   const FileFacts facts = factsInPlace(place_, identity);
   if (facts.kind == FileKind::missing) {
+    closeCheckedFile();
     checked_ = FileIdentity();
     return true;
   }
@@ -221,11 +224,14 @@ bool ReportFile::admitsAnew() {
   const FileIdentity opened = identityOfDescriptor(fd);
   const bool admitted =
       factsOfDescriptor(fd).links == 1 && guard_.verdictOn(fd, opened).allows() && !guard_.isStandardOutput(opened);
-  closeDescriptor(fd);
-  if (admitted) {
-    checked_ = opened;
+  if (!admitted) {
+    closeDescriptor(fd);
+    return false;
   }
-  return admitted;
+  closeCheckedFile();
+  checked_ = opened;
+  checkedFile_ = fd;
+  return true;
 }
 
 void ReportFile::commitReplacement() {
@@ -251,6 +257,14 @@ void ReportFile::commitReplacement() {
     fail(replaced);
   }
   abandonReplacement();
+  closeCheckedFile();
+}
+
+void ReportFile::closeCheckedFile() {
+  if (checkedFile_ >= 0) {
+    closeDescriptor(checkedFile_);
+    checkedFile_ = -1;
+  }
 }
 
 // Removes the new file, if it is still there; a failure to is kept, with its
@@ -313,6 +327,7 @@ void ReportFile::rollBack() {
   setp(pbase(), epptr());  // what is buffered is not written
   close();
   abandonReplacement();
+  closeCheckedFile();
   if (inPlace_ >= 0) {
     closeDescriptor(inPlace_);
     inPlace_ = -1;

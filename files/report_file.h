@@ -87,6 +87,7 @@ class ReportFile : public OutputFile {
   bool admitsAnew();
   void commitReplacement();
   void abandonReplacement();
+  void closeCheckedFile();
 
   const char* path_;
   ReportGuard guard_;
@@ -96,6 +97,7 @@ class ReportFile : public OutputFile {
   Refusal refusal_ = Refusal::none;
   FilePlace place_;
   FileIdentity checked_;  // the file checked at step 2, or none
+  int checkedFile_ = -1;  // that file, open until it is replaced
   Replacement replacement_;
   int inPlace_ = -1;  // the old file, to be written over at commit()
   int leftoverError_ = 0;

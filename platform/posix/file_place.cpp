@@ -343,6 +343,10 @@ int renameInPlace(const FilePlace& place, const char* from, int /*kept*/, const 
     if (errno == EEXIST) {
       return kPlaceChanged;
     }
+  } else if (!isFile(place.folder, place.name, checked)) {
+    // Looked at first, so that another file is seldom swapped in even for
+    // a moment.
+    return kPlaceChanged;
   } else if (renameat2(place.folder, from, place.folder, place.name, RENAME_EXCHANGE) == 0) {
     // The old file now has the new one's name: it must be the one checked,
     // or the exchange is undone.

@@ -15,6 +15,12 @@ into enroll. Each case starts from an old report of 2,000 lines:
     synced: status 1, "changed while the run was under way; the report was
     not written", the notes as they were; a report moved there instead is
     replaced as the old one would have been;
+  - the report removed and a file of notes saved under its name while the
+    new report is synced, which on most file systems gets the removed
+    file's number: "changed while ...", the notes as they were;
+  - SIGINT just after the new report was exchanged with a file of notes
+    moved onto the report's name just before: the run ends by the signal, the notes as
+    they were under the report's name, no other file;
   - a report name of 250 bytes: replaced whole (a new file), not in place;
   - a rename that fails (EIO) and a new file that cannot then be removed:
     both said, status 1, the old report as it was.
@@ -22,6 +28,7 @@ into enroll. Each case starts from an old report of 2,000 lines:
 
 import errno
 import os
+import signal
 import subprocess
 import sys
 import tempfile
@@ -36,10 +43,14 @@ OLD = b'"OLD",7\n' * 2000
 CHANGED = b"enroll: report.txt: changed while the run was under way; the report was not written\n"
 
 
+def interrupt_as_in_a_terminal():
+    signal.signal(signal.SIGINT, signal.SIG_DFL)
+
+
 def run(enroll, shim, work, env, report="report.txt"):
     return subprocess.run([str(enroll), "courses.txt", "enrollment.txt", report], cwd=work,
                           stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT,
-                          env=dict(os.environ, LD_PRELOAD=str(shim), **env))
+                          env=dict(os.environ, LD_PRELOAD=str(shim), **env), preexec_fn=interrupt_as_in_a_terminal)
 
 
 def fresh(work, report="report.txt"):
@@ -92,6 +103,15 @@ def main():
         (work / "other.txt").write_bytes(b'"OTHER",1\n')
         result = run(enroll, shim, work, {"ENROLL_MOVE_AT_SYNC": "other.txt:report.txt"})
         check(failures, "a report moved onto the report's name", work, result, 0, b"", REPORT)
+
+        fresh(work)
+        result = run(enroll, shim, work, {"ENROLL_REMAKE_AT_SYNC": "report.txt"})
+        check(failures, "notes saved over the report's number", work, result, 1, CHANGED, b"my notes\n")
+        fresh(work)
+        (work / "notes.txt").write_bytes(b"my notes\n")
+        result = run(enroll, shim, work, {"ENROLL_MOVE_AT_EXCHANGE": "notes.txt:report.txt",
+                                          "ENROLL_SIGNAL_AFTER_EXCHANGE": str(int(signal.SIGINT))})
+        check(failures, "SIGINT after the exchange", work, result, -signal.SIGINT, b"", b"my notes\n")
 
         long_name = "r" * 246 + ".txt"
         inode = fresh(work, long_name)

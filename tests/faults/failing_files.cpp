@@ -11,11 +11,19 @@
 //   ENROLL_MOVE_AT_SYNC=A:B  when a file is first synced to the disk, the
 //                            file A is renamed to B first (paths as given,
 //                            from the run's folder)
+//   ENROLL_REMAKE_AT_SYNC=B  instead, B is removed and a file of notes made
+//                            and renamed to B, as an editor saves; on most
+//                            file systems it gets B's old number
+//   ENROLL_MOVE_AT_EXCHANGE=A:B  as ENROLL_MOVE_AT_SYNC, just before a
+//                            rename that exchanges two files
+//   ENROLL_SIGNAL_AFTER_EXCHANGE=N  signal N is raised just after such a
+//                            rename
 //
 // Linux only.
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -45,9 +53,28 @@ int openAt(const char* real, int folder, const char* name, int flags, va_list ar
   return next(folder, name, flags, mode);
 }
 
-void moveOnce() {
+using RenameFunction = int (*)(const char*, const char*);
+
+void remake(const char* name) {
+  unlink(name);
+  char notes[4096];
+  std::snprintf(notes, sizeof notes, "%s.notes", name);
+  FILE* file = std::fopen(notes, "w");
+  if (file != nullptr) {
+    std::fputs("my notes\n", file);
+    std::fclose(file);
+    reinterpret_cast<RenameFunction>(dlsym(RTLD_NEXT, "rename"))(notes, name);
+  }
+}
+
+void moveOnce(const char* variable) {
   static bool moved = false;
-  const char* move = std::getenv("ENROLL_MOVE_AT_SYNC");
+  const char* move = std::getenv(variable);
+  const char* remade = std::getenv("ENROLL_REMAKE_AT_SYNC");
+  if (!moved && remade != nullptr) {
+    moved = true;
+    remake(remade);
+  }
   if (moved || move == nullptr) {
     return;
   }
@@ -57,7 +84,6 @@ void moveOnce() {
   char* to = std::strchr(from, ':');
   if (to != nullptr) {
     *to++ = '\0';
-    using RenameFunction = int (*)(const char*, const char*);
     reinterpret_cast<RenameFunction>(dlsym(RTLD_NEXT, "rename"))(from, to);
   }
 }
@@ -65,7 +91,7 @@ void moveOnce() {
 using SyncFunction = int (*)(int);
 
 int syncAfterMove(const char* real, int fd) {
-  moveOnce();
+  moveOnce("ENROLL_MOVE_AT_SYNC");
   return reinterpret_cast<SyncFunction>(dlsym(RTLD_NEXT, real))(fd);
 }
 
@@ -94,7 +120,15 @@ extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const c
     return -1;
   }
   using Function = int (*)(int, const char*, int, const char*, unsigned);
-  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, "renameat2"))(fromFolder, from, toFolder, to, flags);
+  if ((flags & RENAME_EXCHANGE) != 0) {
+    moveOnce("ENROLL_MOVE_AT_EXCHANGE");
+  }
+  const int renamed = reinterpret_cast<Function>(dlsym(RTLD_NEXT, "renameat2"))(fromFolder, from, toFolder, to, flags);
+  const int signalNumber = failureOf("ENROLL_SIGNAL_AFTER_EXCHANGE");
+  if (renamed == 0 && (flags & RENAME_EXCHANGE) != 0 && signalNumber != 0) {
+    raise(signalNumber);
+  }
+  return renamed;
 }
 
 extern "C" int renameat(int fromFolder, const char* from, int toFolder, const char* to) {
