@@ -140,11 +140,13 @@ int ReportFile::replace(int original) {
   if (fd < 0) {
     return errno != 0 ? errno : EIO;
   }
-  const int kept = original >= 0 ? keepAttributes(original, fd) : giveNewFileMode(fd);
+  // The bits come last, at commit(): a write would clear set-user and
+  // set-group bits.
+  const int kept = original >= 0 ? keepOwnerAndExtendedAttributes(original, fd) : 0;
   if (kept != 0) {
     closeDescriptor(fd);
     abandonReplacement();
-    return original >= 0 ? EPERM : kept;
+    return EPERM;
   }
   writeTo(fd, true);
   return 0;
@@ -235,11 +237,15 @@ bool ReportFile::admitsAnew() {
 }
 
 void ReportFile::commitReplacement() {
-  // Every byte is on the disk before the new file takes the old one's name.
+  // Every byte is written, then the bits given, and all on the disk before
+  // the new file takes the old one's name.
   if (OutputFile::sync() == 0 && descriptor() >= 0) {
-    const int synced = syncToDisk(descriptor());
-    if (synced != 0) {
-      fail(synced);
+    int failure = checkedFile_ >= 0 ? keepPermissionBits(checkedFile_, descriptor()) : giveNewFileMode(descriptor());
+    if (failure == 0) {
+      failure = syncToDisk(descriptor());
+    }
+    if (failure != 0) {
+      fail(failure);
     }
   }
   close();

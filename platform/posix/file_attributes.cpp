@@ -45,7 +45,7 @@ int keepExtendedAttributes(int /*from*/, int /*to*/) { return 0; }
 
 }  // namespace
 
-int keepAttributes(int from, int to) {
+int keepOwnerAndExtendedAttributes(int from, int to) {
   struct stat old {};
   struct stat made {};
   if (fstat(from, &old) != 0 || fstat(to, &made) != 0) {
@@ -54,12 +54,25 @@ int keepAttributes(int from, int to) {
   if ((old.st_uid != made.st_uid || old.st_gid != made.st_gid) && fchown(to, old.st_uid, old.st_gid) != 0) {
     return errno;
   }
-  if (fchmod(to, old.st_mode & 07777) != 0) {
+#ifdef __linux__
+  // An access ACL the new file took from its folder's default ACL is not the
+  // old file's: without one of its own, the old file's bits alone hold.
+  if (fgetxattr(from, "system.posix_acl_access", nullptr, 0) < 0 && errno == ENODATA &&
+      fremovexattr(to, "system.posix_acl_access") != 0 && errno != ENODATA && errno != ENOTSUP) {
     return errno;
   }
-  // The access ACL is an extended attribute too, and so are its bits: set
-  // after the mode, it is kept whole.
+#endif
   return keepExtendedAttributes(from, to);
+}
+
+int keepPermissionBits(int from, int to) {
+  struct stat old {};
+  if (fstat(from, &old) != 0) {
+    return errno;
+  }
+  // An access ACL's entries follow the bits, as the old file's followed its
+  // own: set after the ACL, the bits leave it whole.
+  return fchmod(to, old.st_mode & 07777) == 0 ? 0 : errno;
 }
 
 int giveNewFileMode(int fd) {

@@ -1,5 +1,7 @@
 #include "platform/file_attributes.h"
 
-int keepAttributes(int /*from*/, int /*to*/) { return 0; }
+int keepOwnerAndExtendedAttributes(int /*from*/, int /*to*/) { return 0; }
+
+int keepPermissionBits(int /*from*/, int /*to*/) { return 0; }
 
 int giveNewFileMode(int /*fd*/) { return 0; }

@@ -13,6 +13,11 @@ saying so, otherwise. Each case runs in a folder of its own:
     lets the runner's second user write it), replaced by root's run: the new
     report is the other user's still, with its group, bits, attribute and
     ACL; made 6755, it is the other user's still with those bits;
+  - the other user's own set-user-ID and set-group-ID report (6755), in
+    the other user's folder, replaced by the other user's run, who may not
+    keep those bits through a write: the bits kept;
+  - a report of 0660 with no ACL, in a folder whose default ACL grants
+    another user writing, replaced: no ACL added, the bits as they were;
   - root's group-writable report in a sticky folder, written by the other
     user, who cannot give a new file root's owner: written in place, so it
     is root's still, same file, whole;
@@ -134,6 +139,29 @@ def check_other_users_report(enroll, work, failures):
         failures.append(f"another user's set-id report: now of {info.st_uid}, {oct(info.st_mode)}")
 
 
+def check_bits_exactly(enroll, work, failures):
+    inputs(work)
+    report = work / "report.txt"
+    report.write_bytes(b'"OLD",2\n')
+    os.chown(work, NOBODY, NOBODY)
+    os.chown(report, NOBODY, NOBODY)
+    os.chmod(report, 0o6755)
+    expect(failures, "set-user-ID report", run(enroll, work, "report.txt", "nobody"), 0, DECISIONS, b"")
+    if stat.S_IMODE(report.stat().st_mode) != 0o6755 or report.read_bytes() != REPORT:
+        failures.append(f"set-user-ID report: now {oct(report.stat().st_mode)}")
+    os.chown(work, 0, 0)
+    os.chown(report, 0, 0)
+    os.chmod(report, 0o660)
+    try:
+        os.setxattr(work, "system.posix_acl_default", acl_granting_write(1234))
+    except OSError as error:
+        print(f"note: a folder's default ACL not checked here ({error})")
+        return
+    expect(failures, "a folder's default ACL", run(enroll, work, "report.txt"), 0, DECISIONS, b"")
+    if "system.posix_acl_access" in os.listxattr(report) or stat.S_IMODE(report.stat().st_mode) != 0o660:
+        failures.append(f"a folder's default ACL: given to the report, now {oct(report.stat().st_mode)}")
+
+
 def check_written_in_place(enroll, work, failures):
     inputs(work)
     os.chmod(work, 0o1777)
@@ -195,7 +223,7 @@ def main():
     enroll = Path(programs.name) / "enroll"
     shutil.copy(Path(sys.argv[1]).resolve(), enroll)
     os.chmod(enroll, 0o755)
-    for check in (check_planted_links, check_other_users_report, check_written_in_place, check_bind_mounted,
+    for check in (check_planted_links, check_other_users_report, check_bits_exactly, check_written_in_place, check_bind_mounted,
                   check_folder_not_writable):
         with tempfile.TemporaryDirectory(prefix="enroll-shared-") as work:
             check(enroll, Path(work), failures)
