@@ -21,9 +21,12 @@ void failWritesBeyondTheSizeLimit();
 
 // Arranges that the file name in the folder open on folder (-1: the current
 // one), a file not yet in its place, is removed if a signal ends the process
-// -- SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
-// SIGPROF, SIGXCPU, SIGABRT --, before the signal ends it as it would have; a
-// signal the process ignores stays ignored. name is copied (at most 4095
+// -- every signal that ends a process by default and can be caught: SIGINT,
+// SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+// SIGXCPU, SIGABRT, the crashes (SIGBUS, SIGSEGV, SIGFPE, SIGILL, SIGTRAP,
+// SIGSYS), SIGPWR, SIGIO, SIGSTKFLT and the real-time signals --, before the
+// signal ends it as it would have (through the handler that was there
+// before, if any); a signal the process ignores stays ignored. name is copied (at most 4095
 // bytes: a longer one is not removed). Only one file at a time. Windows:
 // nothing is arranged.
 void removeOnFatalSignal(int folder, const char* name);

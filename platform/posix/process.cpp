@@ -27,34 +27,83 @@ void failWritesBeyondTheSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
 
 namespace {
 
+// Every signal that ends the process by default and can be caught: those
+// of the system's own, the crashes among them (a crash signal's handler
+// only removes the file and raises the signal again), and the real-time
+// signals, whose range is known only at run time.
+constexpr int kFatalSignals[] = {
+    SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGABRT,
+    SIGBUS,  SIGSEGV, SIGFPE, SIGILL,  SIGTRAP, SIGSYS,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGPOLL
+    SIGPOLL,
+#elif defined(SIGIO)
+    SIGIO,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+#ifdef SIGLOST
+    SIGLOST,
+#endif
+};
+
+// Calls act(signal) for each of them.
+template <typename Act>
+void forEachFatalSignal(Act act) {
+  for (const int signalNumber : kFatalSignals) {
+    act(signalNumber);
+  }
+#ifdef SIGRTMIN
+  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
+    act(signalNumber);
+  }
+#endif
+}
+
 // The file to remove, for the handler: a copy of its own, and whether it is
 // to be removed. A handler may only touch such plain data.
-constexpr int kFatalSignals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,
-                                 SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGABRT};
 char removalPath[4096];
 int removalFolder = AT_FDCWD;
 volatile std::sig_atomic_t removalArmed = 0;
 bool handlersInstalled = false;
+
+// What each signal did before the handler took it (a sanitizer may handle
+// the crashes), restored to end the process as it would have.
+#ifdef _NSIG
+constexpr int kSignalRoom = _NSIG;
+#else
+constexpr int kSignalRoom = 128;
+#endif
+struct sigaction previousActions[kSignalRoom];
 
 void removeAndEnd(int signalNumber) {
   if (removalArmed != 0) {
     unlinkat(removalFolder, removalPath, 0);
   }
   // Ends as the signal would have: its status says it, to the shell too.
-  std::signal(signalNumber, SIG_DFL);
-  std::raise(signalNumber);
+  sigaction(signalNumber, &previousActions[signalNumber], nullptr);
+  raise(signalNumber);
 }
 
 void installHandlers() {
-  for (const int signalNumber : kFatalSignals) {
+  forEachFatalSignal([](int signalNumber) {
     struct sigaction action {};
-    if (sigaction(signalNumber, nullptr, &action) == 0 && action.sa_handler != SIG_IGN) {
-      action.sa_handler = removeAndEnd;
-      sigemptyset(&action.sa_mask);
-      action.sa_flags = 0;
-      sigaction(signalNumber, &action, nullptr);
+    if (signalNumber >= kSignalRoom || sigaction(signalNumber, nullptr, &action) != 0 ||
+        ((action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_IGN)) {
+      return;  // an ignored signal stays ignored
     }
-  }
+    previousActions[signalNumber] = action;
+    action.sa_handler = removeAndEnd;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    sigaction(signalNumber, &action, nullptr);
+  });
 }
 
 }  // namespace
@@ -81,9 +130,7 @@ namespace {
 sigset_t fatalSignals() {
   sigset_t set;
   sigemptyset(&set);
-  for (const int signalNumber : kFatalSignals) {
-    sigaddset(&set, signalNumber);
-  }
+  forEachFatalSignal([&set](int signalNumber) { sigaddset(&set, signalNumber); });
   return set;
 }
 

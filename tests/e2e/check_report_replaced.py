@@ -4,7 +4,9 @@
 Each scenario runs enroll in a folder of its own and checks the report byte
 for byte and that no other file is left behind:
   - each signal that ends a process and can be caught (TERM, INT, HUP,
-    QUIT, USR1, USR2, ALRM, VTALRM, PROF, XCPU, ABRT) while a 200,000-line
+    QUIT, USR1, USR2, ALRM, VTALRM, PROF, XCPU, ABRT, the crashes BUS, SEGV,
+    FPE, ILL, TRAP, SYS sent by another process, PWR, IO, STKFLT, the first
+    and last real-time signal) while a 200,000-line
     report is being written: the old report as it was, no new file left, and
     the run ended by the signal; a signal ignored when the run starts
     (nohup) stays ignored; the same signal while the report goes to a file
@@ -58,7 +60,10 @@ def leftovers(work, keep):
 
 
 FATAL = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGQUIT, signal.SIGUSR1, signal.SIGUSR2,
-         signal.SIGALRM, signal.SIGVTALRM, signal.SIGPROF, signal.SIGXCPU, signal.SIGABRT)
+         signal.SIGALRM, signal.SIGVTALRM, signal.SIGPROF, signal.SIGXCPU, signal.SIGABRT, signal.SIGBUS,
+         signal.SIGSEGV, signal.SIGFPE, signal.SIGILL, signal.SIGTRAP, signal.SIGSYS, signal.SIGPWR, signal.SIGIO,
+         signal.SIGRTMIN, signal.SIGRTMAX) + tuple(getattr(signal, name) for name in ("SIGSTKFLT",)
+                                                   if hasattr(signal, name))
 
 
 def default_signals():

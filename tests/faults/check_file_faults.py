@@ -21,6 +21,10 @@ into enroll. Each case starts from an old report of 2,000 lines:
   - SIGINT just after the new report was exchanged with a file of notes
     moved onto the report's name just before: the run ends by the signal, the notes as
     they were under the report's name, no other file;
+  - a report of two names, written in place, and a signal that ends the
+    run (TERM, PWR, the first real-time signal, BUS sent by another process)
+    just after the copy's first write: the run ends by the signal, both
+    names show the whole new report;
   - a report name of 250 bytes: replaced whole (a new file), not in place;
   - a rename that fails (EIO) and a new file that cannot then be removed:
     both said, status 1, the old report as it was.
@@ -44,7 +48,8 @@ CHANGED = b"enroll: report.txt: changed while the run was under way; the report 
 
 
 def interrupt_as_in_a_terminal():
-    signal.signal(signal.SIGINT, signal.SIG_DFL)
+    for number in (signal.SIGINT, signal.SIGTERM):
+        signal.signal(number, signal.SIG_DFL)
 
 
 def run(enroll, shim, work, env, report="report.txt"):
@@ -112,6 +117,15 @@ def main():
         result = run(enroll, shim, work, {"ENROLL_MOVE_AT_EXCHANGE": "notes.txt:report.txt",
                                           "ENROLL_SIGNAL_AFTER_EXCHANGE": str(int(signal.SIGINT))})
         check(failures, "SIGINT after the exchange", work, result, -signal.SIGINT, b"", b"my notes\n")
+
+        for number in (signal.SIGTERM, signal.SIGPWR, signal.SIGRTMIN, signal.SIGBUS):
+            fresh(work)
+            os.link(work / "report.txt", work / "second.txt")
+            result = run(enroll, shim, work, {"ENROLL_SIGNAL_AFTER_PWRITE": str(int(number))})
+            check(failures, f"{signal.Signals(number).name} during the copy in place", work, result, -number, b"",
+                  REPORT, extra=("second.txt",))
+            if (work / "second.txt").read_bytes() != REPORT:
+                failures.append(f"{signal.Signals(number).name} during the copy in place: the second name differs")
 
         long_name = "r" * 246 + ".txt"
         inode = fresh(work, long_name)

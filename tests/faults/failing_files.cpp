@@ -18,6 +18,8 @@
 //                            rename that exchanges two files
 //   ENROLL_SIGNAL_AFTER_EXCHANGE=N  signal N is raised just after such a
 //                            rename
+//   ENROLL_SIGNAL_AFTER_PWRITE=N  signal N is raised just after the first
+//                            pwrite(), which writes a file in place
 //
 // Linux only.
 
@@ -154,3 +156,17 @@ extern "C" int unlinkat(int folder, const char* name, int flags) {
 extern "C" int fsync(int fd) { return syncAfterMove("fsync", fd); }
 
 extern "C" int fdatasync(int fd) { return syncAfterMove("fdatasync", fd); }
+
+extern "C" ssize_t pwrite(int fd, const void* bytes, size_t size, off_t at) {
+  using Function = ssize_t (*)(int, const void*, size_t, off_t);
+  const ssize_t written = reinterpret_cast<Function>(dlsym(RTLD_NEXT, "pwrite"))(fd, bytes, size, at);
+  static bool raised = false;
+  const int signalNumber = failureOf("ENROLL_SIGNAL_AFTER_PWRITE");
+  if (signalNumber != 0 && !raised) {
+    raised = true;
+    raise(signalNumber);
+  }
+  return written;
+}
+
+extern "C" ssize_t pwrite64(int fd, const void* bytes, size_t size, off_t at) { return pwrite(fd, bytes, size, at); }
