@@ -4,8 +4,9 @@
 // A path is looked up by name once, by findPlace(); everything after that
 // works relative to the open folder (openat, renameat, unlinkat), so that no
 // link or rename of the folders on the way can make a later step land in
-// another folder. The file's own symbolic links are followed one by one, as
-// the kernel's protected_symlinks rule does whatever the system's setting: a
+// another folder. Every symbolic link on the way, the file's own and its
+// folders', is followed one by one, one folder at a time, as the kernel's
+// protected_symlinks rule does whatever the system's setting: a
 // link in a sticky folder that all may write is followed only when its owner
 // is the user running the tool or the folder's owner. The place stays open
 // until closePlace().

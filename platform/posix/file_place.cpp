@@ -24,42 +24,6 @@ namespace {
 // The most links followed for one path, as the kernel allows.
 constexpr int kMostLinks = 40;
 
-// Opens the folder part of path (up to its last slash; "." when it has none)
-// relative to at, and copies the last part to name ("." when path ends with
-// a slash, so that a folder is found to be one). Returns the folder's
-// descriptor, or -1 with errno set.
-int openFolderOf(int at, const char* path, char (&name)[FilePlace::kNameSize]) {
-  const std::size_t length = std::strlen(path);
-  std::size_t last = length;
-  while (last > 0 && path[last - 1] != '/') {
-    --last;
-  }
-  if (length - last >= sizeof name) {
-    errno = ENAMETOOLONG;
-    return -1;
-  }
-  if (last == length) {
-    std::memcpy(name, ".", 2);
-  } else {
-    std::memcpy(name, path + last, length - last + 1);
-  }
-  char folder[FilePlace::kNameSize];
-  if (last == 0) {
-    std::memcpy(folder, ".", 2);
-  } else if (last >= sizeof folder) {
-    errno = ENAMETOOLONG;
-    return -1;
-  } else {
-    std::memcpy(folder, path, last);
-    folder[last] = '\0';
-  }
-  int fd = -1;
-  do {
-    fd = openat(at, folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
-
 // Whether a link owned by linkOwner, in the folder open on folder, may be
 // followed: not in a sticky folder that all may write, unless the link is
 // the runner's or the folder owner's.
@@ -94,6 +58,101 @@ int retryOpenat(int folder, const char* name, int flags, mode_t mode = 0) {
   return fd;
 }
 
+// Opens the folder path names, relative to at, one part at a time, so that
+// every symbolic link on the way is followed under mayFollow's rule in the
+// folder it is in, as the kernel would with protected_symlinks (and as it
+// does itself with the links of a folder such as /proc/self); links counts
+// the links followed, at most kMostLinks. Returns 0 with the folder open
+// on opened, kUntrustedLink, or the errno value of the failure.
+int openFolderPath(int at, const char* path, int& links, int& opened) {
+  const bool fromRoot = path[0] == '/';
+  int current = retryOpenat(fromRoot ? AT_FDCWD : at, fromRoot ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (current < 0) {
+    return errno;
+  }
+  for (const char* part = path;;) {
+    while (*part == '/') {
+      ++part;
+    }
+    if (*part == '\0') {
+      opened = current;
+      return 0;
+    }
+    const char* end = part;
+    while (*end != '\0' && *end != '/') {
+      ++end;
+    }
+    char name[256];
+    const std::size_t length = static_cast<std::size_t>(end - part);
+    if (length >= sizeof name) {
+      close(current);
+      return ENAMETOOLONG;
+    }
+    std::memcpy(name, part, length);
+    name[length] = '\0';
+    part = end;
+    int next = retryOpenat(current, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int failure = errno;
+    struct stat info {};
+    if (next < 0 && (failure == ENOTDIR || failure == ELOOP) &&
+        fstatat(current, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode)) {
+      if (hasSystemLinks(current)) {
+        next = retryOpenat(current, name, O_PATH | O_DIRECTORY | O_CLOEXEC);
+        failure = errno;
+      } else if (!mayFollow(current, info.st_uid)) {
+        failure = kUntrustedLink;
+      } else if (++links > kMostLinks) {
+        failure = ELOOP;
+      } else {
+        char target[FilePlace::kNameSize];
+        const ssize_t read = readlinkat(current, name, target, sizeof target - 1);
+        if (read <= 0) {
+          failure = read == 0 ? ENOENT : errno;
+        } else {
+          target[read] = '\0';
+          failure = openFolderPath(current, target, links, next);
+        }
+      }
+    }
+    close(current);
+    if (next < 0) {
+      return failure;
+    }
+    current = next;
+  }
+}
+
+// Opens the folder part of path (up to its last slash; "." when it has none)
+// relative to at, as openFolderPath does, and copies the last part to name
+// ("." when path ends with a slash, so that a folder is found to be one).
+// Returns 0 with the folder open on folder, kUntrustedLink, or the errno
+// value of the failure.
+int openFolderOf(int at, const char* path, char (&name)[FilePlace::kNameSize], int& links, int& folder) {
+  const std::size_t length = std::strlen(path);
+  std::size_t last = length;
+  while (last > 0 && path[last - 1] != '/') {
+    --last;
+  }
+  if (length - last >= sizeof name) {
+    return ENAMETOOLONG;
+  }
+  if (last == length) {
+    std::memcpy(name, ".", 2);
+  } else {
+    std::memcpy(name, path + last, length - last + 1);
+  }
+  char folderPath[FilePlace::kNameSize];
+  if (last == 0) {
+    std::memcpy(folderPath, ".", 2);
+  } else if (last >= sizeof folderPath) {
+    return ENAMETOOLONG;
+  } else {
+    std::memcpy(folderPath, path, last);
+    folderPath[last] = '\0';
+  }
+  return openFolderPath(at, folderPath, links, folder);
+}
+
 int openFlags(const FilePlace& place) { return O_NOCTTY | O_CLOEXEC | (place.systemLink ? 0 : O_NOFOLLOW); }
 
 }  // namespace
@@ -104,11 +163,12 @@ int findPlace(const char* path, FilePlace& place) {
   if (path[0] == '\0') {
     return ENOENT;
   }
-  place.folder = openFolderOf(AT_FDCWD, path, place.name);
-  if (place.folder < 0) {
-    return errno;
+  int links = 0;
+  const int opened = openFolderOf(AT_FDCWD, path, place.name, links, place.folder);
+  if (opened != 0) {
+    return opened;
   }
-  for (int links = 0;; ++links) {
+  for (;; ++links) {
     struct stat info {};
     if (fstatat(place.folder, place.name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
       return errno == ENOENT ? 0 : errno;
@@ -126,7 +186,7 @@ int findPlace(const char* path, FilePlace& place) {
     if (!mayFollow(place.folder, info.st_uid)) {
       return kUntrustedLink;
     }
-    if (links == kMostLinks) {
+    if (links >= kMostLinks) {
       return ELOOP;
     }
     char target[FilePlace::kNameSize];
@@ -135,11 +195,11 @@ int findPlace(const char* path, FilePlace& place) {
       return length == 0 ? ENOENT : errno;
     }
     target[length] = '\0';
-    const int next = openFolderOf(place.folder, target, place.name);
-    const int failure = errno;
+    int next = -1;
+    const int failure = openFolderOf(place.folder, target, place.name, links, next);
     close(place.folder);
     place.folder = next;
-    if (next < 0) {
+    if (failure != 0) {
       return failure;
     }
   }

@@ -5,10 +5,11 @@ Needs root, to act as a second user (nobody) and to hand files to one; skips,
 saying so, otherwise. Each case runs in a folder of its own:
   - in a sticky folder that all may write, a link another user planted at
     the report's name (to an empty file of the runner's, or to a file that
-    does not exist yet): refused before anything is decided, "is a link
-    another user owns in a shared folder; it is not followed", status 1, the
-    link's target unchanged or still missing; a link of the runner's own
-    there is followed;
+    does not exist yet), or as a folder on the report's way (in its path, or
+    in the target of a link of the runner's): refused before anything is
+    decided, "is a link another user owns in a shared folder; it is not
+    followed", status 1, the link's target unchanged or still missing; a
+    link of the runner's own there is followed;
   - the other user's report (0640, a user.comment attribute and an ACL that
     lets the runner's second user write it), replaced by root's run: the new
     report is the other user's still, with its group, bits, attribute and
@@ -93,6 +94,22 @@ def check_planted_links(enroll, work, failures):
     expect(failures, "the runner's own link", run(enroll, work, "shared/report.txt"), 0, DECISIONS, b"")
     if (work / "mine.txt").read_bytes() != REPORT:
         failures.append("the runner's own link: its target is not the report")
+    # A link on the way, to a folder of the runner's, as a folder of the
+    # report's path or inside a link's target.
+    (work / "private").mkdir()
+    (work / "private" / "report.txt").write_bytes(b'"OLD",1\n')
+    os.symlink(work / "private", shared / "folder")
+    os.lchown(shared / "folder", NOBODY, NOBODY)
+    os.symlink("shared/folder/report.txt", work / "through.txt")
+    for name, path in (("a planted link as a folder", "shared/folder/report.txt"),
+                       ("a planted link as a folder in a link's target", "through.txt")):
+        expect(failures, name, run(enroll, work, path), 1, b"", UNTRUSTED.replace(b"shared/report.txt", path.encode()))
+    if (work / "private" / "report.txt").read_bytes() != b'"OLD",1\n':
+        failures.append("a planted link as a folder: the report behind it was written")
+    os.lchown(shared / "folder", 0, 0)
+    expect(failures, "the runner's own link as a folder", run(enroll, work, "through.txt"), 0, DECISIONS, b"")
+    if (work / "private" / "report.txt").read_bytes() != REPORT:
+        failures.append("the runner's own link as a folder: the report behind it is not the report")
 
 
 def acl_granting_write(uid):
