@@ -81,6 +81,8 @@ const char* describeRefusal(Refusal refusal) {
       return "cannot be read to see that it is a report; remove it or name another file";
     case Refusal::untrustedLink:
       return "is a link another user owns in a shared folder; it is not followed";
+    case Refusal::othersFile:
+      return "is a file another user owns in a shared folder; it is not written";
     case Refusal::inUse:
       return "is in use by another program; close it there or name another file";
     case Refusal::placeChanged:

@@ -72,6 +72,10 @@ TEST(MessagesTest, EachFileSaysItsFirstFailureOrItsWarning) {
   planted.refusal = Refusal::untrustedLink;
   cases.push_back({"a link another user planted", planted,
                    "enroll: r.txt: is a link another user owns in a shared folder; it is not followed\n", 1});
+  RunEnd others = ended(RunStatus::notRun);
+  others.refusal = Refusal::othersFile;
+  cases.push_back({"a file another user planted", others,
+                   "enroll: r.txt: is a file another user owns in a shared folder; it is not written\n", 1});
   RunEnd changed = ended(RunStatus::completed);
   changed.refusal = Refusal::placeChanged;
   cases.push_back({"a report changed under the run", changed,

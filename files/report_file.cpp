@@ -32,6 +32,10 @@ bool ReportFile::checkBeforeRun() {
   if (!findPlaceOnce()) {
     return false;
   }
+  if (isOthersInSharedFolder(place_, -1)) {
+    refusal_ = Refusal::othersFile;
+    return false;
+  }
   const Verdict verdict = guard_.verdictOnPlace(place_);
   refusal_ = verdict.refusal;
   if (verdict.readError != 0) {
@@ -76,6 +80,11 @@ void ReportFile::open() {
   // the open file, and the name is never followed again.
   FileIdentity named;
   const FileFacts found = factsInPlace(place_, named);
+  // Such a file was refused at step 1: this one was put there since.
+  if (isOthersInSharedFolder(place_, -1)) {
+    refusal_ = Refusal::placeChanged;
+    return;
+  }
   if (found.kind == FileKind::missing) {
     const int begun = replace(-1);
     if (begun != 0) {
@@ -93,6 +102,11 @@ void ReportFile::open() {
     } else {
       fail(errno);
     }
+    return;
+  }
+  if (isOthersInSharedFolder(place_, fd)) {
+    refusal_ = Refusal::placeChanged;
+    closeDescriptor(fd);
     return;
   }
   const FileIdentity identity = identityOfDescriptor(fd);
@@ -224,8 +238,8 @@ bool ReportFile::admitsAnew() {
     return false;
   }
   const FileIdentity opened = identityOfDescriptor(fd);
-  const bool admitted =
-      factsOfDescriptor(fd).links == 1 && guard_.verdictOn(fd, opened).allows() && !guard_.isStandardOutput(opened);
+  const bool admitted = factsOfDescriptor(fd).links == 1 && !isOthersInSharedFolder(place_, fd) &&
+                        guard_.verdictOn(fd, opened).allows() && !guard_.isStandardOutput(opened);
   if (!admitted) {
     closeDescriptor(fd);
     return false;

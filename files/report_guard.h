@@ -25,6 +25,7 @@ enum class Refusal {
   notAReport,      // it is a regular file that holds more than report lines
   unreadable,      // it is a regular file, not empty, that cannot be read
   untrustedLink,   // it is reached through a link in a shared sticky folder that another user owns
+  othersFile,      // it is a file or FIFO in a shared sticky folder that another user owns
   placeChanged,    // its name led to another file, or none, when it was to be replaced
   inUse,           // another program holds it open and lets no one else read it (Windows)
 };

@@ -66,6 +66,13 @@ int openInPlace(const FilePlace& place, bool writingOnly);
 // -1 with errno set.
 int openRegularFileInPlace(const FilePlace& place);
 
+// Whether the file at the place, or the one open on fd when fd >= 0, is a
+// regular file or a FIFO that another user may have planted, as the
+// kernel's protected_regular and protected_fifos rules see it whatever the
+// system's setting: in a sticky folder that all may write, owned by neither
+// the user running the tool nor the folder's owner. Windows: never.
+bool isOthersInSharedFolder(const FilePlace& place, int fd);
+
 // Whether a new file may be made in the place's folder, and whether the file
 // at the place may be written: 0, or the errno value (EACCES, EROFS) that
 // would stop it.

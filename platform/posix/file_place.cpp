@@ -25,8 +25,8 @@ namespace {
 constexpr int kMostLinks = 40;
 
 // Whether a link owned by linkOwner, in the folder open on folder, may be
-// followed: not in a sticky folder that all may write, unless the link is
-// the runner's or the folder owner's.
+// followed (or a file of that owner there written): not in a sticky folder
+// that all may write, unless the link is the runner's or the folder owner's.
 bool mayFollow(int folder, uid_t linkOwner) {
   struct stat info {};
   if (fstat(folder, &info) != 0) {
@@ -252,6 +252,12 @@ int openRegularFileInPlace(const FilePlace& place) {
 
 int mayCreateInPlace(const FilePlace& place) {
   return faccessat(place.folder, ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+bool isOthersInSharedFolder(const FilePlace& place, int fd) {
+  struct stat info {};
+  const int found = fd >= 0 ? fstat(fd, &info) : fstatat(place.folder, place.name, &info, AT_SYMLINK_NOFOLLOW);
+  return found == 0 && (S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode)) && !mayFollow(place.folder, info.st_uid);
 }
 
 int mayWriteInPlace(const FilePlace& place) {

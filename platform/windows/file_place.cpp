@@ -155,6 +155,8 @@ int mayCreateInPlace(const FilePlace& /*place*/) { return 0; }
 
 int mayWriteInPlace(const FilePlace& /*place*/) { return 0; }
 
+bool isOthersInSharedFolder(const FilePlace& /*place*/, int /*fd*/) { return false; }
+
 int createBesideInPlace(const FilePlace& place, char (&name)[kBesideNameSize]) {
   return createBeside(place.name, name, sizeof name);
 }

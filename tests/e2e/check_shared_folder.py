@@ -10,6 +10,12 @@ saying so, otherwise. Each case runs in a folder of its own:
     decided, "is a link another user owns in a shared folder; it is not
     followed", status 1, the link's target unchanged or still missing; a
     link of the runner's own there is followed;
+  - in such a folder, a file or a FIFO the other user owns at the report's
+    name: refused before anything is decided, "is a file another user owns
+    in a shared folder; it is not written", status 1, the file as it was
+    and the FIFO never opened; the same file planted there while the
+    decisions are shown: "changed while the run was under way", the file as
+    it was;
   - the other user's report (0640, a user.comment attribute and an ACL that
     lets the runner's second user write it), replaced by root's run: the new
     report is the other user's still, with its group, bits, attribute and
@@ -110,6 +116,38 @@ def check_planted_links(enroll, work, failures):
     expect(failures, "the runner's own link as a folder", run(enroll, work, "through.txt"), 0, DECISIONS, b"")
     if (work / "private" / "report.txt").read_bytes() != REPORT:
         failures.append("the runner's own link as a folder: the report behind it is not the report")
+
+
+def check_planted_files(enroll, work, failures):
+    inputs(work)
+    shared = work / "shared"
+    shared.mkdir()
+    os.chmod(shared, 0o1777)
+    planted = shared / "report.txt"
+    others = UNTRUSTED.replace(b"a link", b"a file").replace(b"followed", b"written")
+    for name, make in (("a planted file", lambda: planted.write_bytes(b"")),
+                       ("a planted FIFO", lambda: os.mkfifo(planted))):
+        make()
+        os.chown(planted, NOBODY, NOBODY)
+        os.chmod(planted, 0o666)
+        expect(failures, name, run(enroll, work, "shared/report.txt"), 1, b"", others)
+        if planted.is_file() and planted.read_bytes() != b"":
+            failures.append(f"{name}: written")
+        planted.unlink()
+    # More decisions than a pipe holds: the run waits in them, before the
+    # report, until they are read.
+    (work / "enrollment.txt").write_bytes(b"B Cy\n" * 20000)
+    process = subprocess.Popen([str(enroll), "courses.txt", "enrollment.txt", "shared/report.txt"], cwd=work,
+                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    process.stdout.readline()
+    planted.write_bytes(b"")
+    os.chown(planted, NOBODY, NOBODY)
+    os.chmod(planted, 0o666)
+    _, stderr = process.communicate(timeout=TIMEOUT)
+    changed = b"enroll: shared/report.txt: changed while the run was under way; the report was not written\n"
+    if (process.returncode, stderr, planted.read_bytes()) != (1, changed, b""):
+        failures.append(f"a file planted during the run: status {process.returncode}, {stderr!r}, "
+                        f"{planted.read_bytes()[:40]!r}")
 
 
 def acl_granting_write(uid):
@@ -240,7 +278,7 @@ def main():
     enroll = Path(programs.name) / "enroll"
     shutil.copy(Path(sys.argv[1]).resolve(), enroll)
     os.chmod(enroll, 0o755)
-    for check in (check_planted_links, check_other_users_report, check_bits_exactly, check_written_in_place, check_bind_mounted,
+    for check in (check_planted_links, check_planted_files, check_other_users_report, check_bits_exactly, check_written_in_place, check_bind_mounted,
                   check_folder_not_writable):
         with tempfile.TemporaryDirectory(prefix="enroll-shared-") as work:
             check(enroll, Path(work), failures)
