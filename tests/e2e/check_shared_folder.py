@@ -30,6 +30,10 @@ saying so, otherwise. Each case runs in a folder of its own:
     is root's still, same file, whole;
   - a report that is a file bind-mounted on its own (as a container's
     volume), whose rename the system refuses: written in place, status 0;
+  - a report of two names (written in place) on a small file system that
+    has no room for the longer new report: status 1, "No space left on
+    device", and both names show the old report: its room is reserved
+    before a byte of it changes;
   - the other user's run on a report in a folder it may not write, where
     the report does not exist yet: "Permission denied" before anything is
     decided, status 1; where the report exists and it may write it: written
@@ -266,6 +270,32 @@ def check_bind_mounted(enroll, work, failures):
         failures.append(f"a bind-mounted report: the mounted file holds {(work / 'volume.txt').read_bytes()!r}")
 
 
+def check_full_file_system(enroll, work, failures):
+    small = work / "small"
+    small.mkdir()
+    mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=512k", "tmpfs", str(small)], capture_output=True)
+    if mounted.returncode != 0:
+        print(f"note: no small file system here, so a full one is not checked ({mounted.stderr.strip()!r})")
+        return
+    try:
+        inputs(small)
+        count = 12000
+        (small / "courses.txt").write_bytes((f"{count}\n" + "".join(f"COURSE-{k:06d} 1\n" for k in range(count))).encode())
+        old = b'"OLD",1\n' * 4000
+        (small / "report.txt").write_bytes(old)
+        os.link(small / "report.txt", small / "second-name.txt")
+        free = os.statvfs(small).f_bavail * os.statvfs(small).f_frsize
+        (small / "filler").write_bytes(b"x" * max(0, free - 32 * 1024))
+        result = run(enroll, small, "report.txt")
+        if result.returncode != 1 or result.stderr != b"enroll: report.txt: No space left on device\n":
+            failures.append(f"a full file system: status {result.returncode}, {result.stderr!r}")
+        for name in ("report.txt", "second-name.txt"):
+            if (small / name).read_bytes() != old:
+                failures.append(f"a full file system: {name} is no longer the old report")
+    finally:
+        subprocess.run(["umount", str(small)], capture_output=True)
+
+
 def main():
     if os.name != "posix" or os.geteuid() != 0:
         print("skipped: needs root, to run as a second user")
@@ -278,8 +308,8 @@ def main():
     enroll = Path(programs.name) / "enroll"
     shutil.copy(Path(sys.argv[1]).resolve(), enroll)
     os.chmod(enroll, 0o755)
-    for check in (check_planted_links, check_planted_files, check_other_users_report, check_bits_exactly, check_written_in_place, check_bind_mounted,
-                  check_folder_not_writable):
+    for check in (check_planted_links, check_planted_files, check_other_users_report, check_bits_exactly,
+                  check_written_in_place, check_bind_mounted, check_full_file_system, check_folder_not_writable):
         with tempfile.TemporaryDirectory(prefix="enroll-shared-") as work:
             check(enroll, Path(work), failures)
     programs.cleanup()
