@@ -180,14 +180,20 @@ void ReportFile::writeInPlaceLater(int fd) {
   writeTo(scratch, true);
 }
 
-// Writes the whole file open on from over the file open on to: room for it
-// reserved first, so that a full disk changes nothing, and no signal let in
-// while the old bytes are being replaced.
+// Writes the whole file open on from over the file open on to: once no other
+// run writes it in place, room for it reserved first, so that a full disk
+// changes nothing, and no signal let in while the old bytes are being
+// replaced.
 void ReportFile::copyInPlace(int from, int to) {
   errno = 0;
   const long long size = sizeFromStart(from);
   if (size < 0) {
     fail(errno != 0 ? errno : EIO);
+    return;
+  }
+  const int locked = lockWhileOpen(to);
+  if (locked != 0) {
+    fail(locked);
     return;
   }
   holdFatalSignals();

@@ -98,10 +98,18 @@ int truncateToEmpty(int fd);
 int createScratchFile();
 
 // Makes sure that the file open on fd has room for size bytes from its
-// start, so that writing them cannot run out of space; its bytes are left
-// as they are. Returns 0, or the errno value of the failure (ENOSPC, EFBIG,
+// start, so that writing them cannot run out of space; its bytes and its
+// size are left as they are where the system can reserve room beyond a
+// file's end (Linux), and it is made size bytes long elsewhere. Returns 0, or the errno value of the failure (ENOSPC, EFBIG,
 // EDQUOT). Where the file system cannot reserve room, it is not reserved.
 int reserveSpace(int fd, long long size);
+
+// Waits until no other process holds the file open on fd locked, then
+// holds it locked until fd is closed, so that two runs that write one file
+// in place write it one after the other. Returns 0, or the errno value of
+// the failure; a file system without locks is not locked. Windows: nothing
+// is locked.
+int lockWhileOpen(int fd);
 
 // Writes the first size bytes of the file open on from over the start of the
 // file open on to, byte for byte, then cuts to at size bytes where it is a

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -131,8 +133,33 @@ int reserveSpace(int fd, long long size) {
   if (size <= 0) {
     return 0;
   }
+#ifdef FALLOC_FL_KEEP_SIZE
+  // Room past the end, the file's size as it was: a reader, or another run,
+  // never sees a file of zeros. The file-size limit is not asked there, so
+  // it is asked here.
+  rlimit limit{};
+  if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      static_cast<unsigned long long>(size) > static_cast<unsigned long long>(limit.rlim_cur)) {
+    return EFBIG;
+  }
+  int kept = -1;
+  do {
+    kept = fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size));
+  } while (kept != 0 && errno == EINTR);
+  if (kept == 0 || (errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL && errno != ENODEV)) {
+    return kept == 0 ? 0 : errno;
+  }
+#endif
   const int failure = posix_fallocate(fd, 0, static_cast<off_t>(size));
   return failure == EOPNOTSUPP || failure == EINVAL || failure == ENODEV || failure == ESPIPE ? 0 : failure;
+}
+
+int lockWhileOpen(int fd) {
+  int locked = -1;
+  do {
+    locked = flock(fd, LOCK_EX);
+  } while (locked != 0 && errno == EINTR);
+  return locked == 0 || errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL ? 0 : errno;
 }
 
 int copyOver(int from, int to, long long size) {

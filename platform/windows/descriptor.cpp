@@ -126,6 +126,8 @@ int createScratchFile() {
 
 int reserveSpace(int /*fd*/, long long /*size*/) { return 0; }
 
+int lockWhileOpen(int /*fd*/) { return 0; }
+
 int copyOver(int from, int to, long long size) {
   // Byte for byte: neither side turns line ends during the copy.
   const int fromMode = _setmode(from, _O_BINARY);

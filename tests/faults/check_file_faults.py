@@ -25,6 +25,12 @@ into enroll. Each case starts from an old report of 2,000 lines:
     run (TERM, PWR, the first real-time signal, BUS sent by another process)
     just after the copy's first write: the run ends by the signal, both
     names show the whole new report;
+  - two runs on a report of two names, both written in place: one stopped
+    just after it reserved room for its copy, which leaves the old report as
+    it was, size and all; the other started then finds it a report, waits
+    for the first (its lock shows in /proc/locks) and, once the first goes
+    on, writes its report after it: both names show the second run's
+    report, whole;
   - a report name of 250 bytes: replaced whole (a new file), not in place;
   - a rename that fails (EIO) and a new file that cannot then be removed:
     both said, status 1, the old report as it was.
@@ -34,6 +40,7 @@ import errno
 import os
 import signal
 import subprocess
+import time
 import sys
 import tempfile
 from pathlib import Path
@@ -78,6 +85,46 @@ def check(failures, what, work, result, status, stderr, report, inode=None, extr
         failures.append(f"{what}: the report holds {(work / 'report.txt').read_bytes()[:40]!r}")
     elif inode is not None and (work / "report.txt").stat().st_ino != inode:
         failures.append(f"{what}: not written in place")
+
+
+def waits_for_a_lock(process):
+    """Waits until process ends or waits for a file lock; whether it waits."""
+    deadline = time.monotonic() + TIMEOUT
+    while process.poll() is None and time.monotonic() < deadline:
+        with open("/proc/locks") as locks:
+            if any("->" in line and f" {process.pid} " in line for line in locks):
+                return True
+        time.sleep(0.001)
+    return False
+
+
+def stopped(pid):
+    with open(f"/proc/{pid}/stat") as status:
+        return status.read().rsplit(")", 1)[1].split()[0] == "T"
+
+
+def check_two_copies_in_place(enroll, shim, work, failures):
+    fresh(work)
+    os.link(work / "report.txt", work / "second.txt")
+    (work / "big.txt").write_bytes(b"20000\n" + b"".join(b"C%06d 2\n" % k for k in range(20000)))
+    first = subprocess.Popen([str(enroll), "big.txt", "enrollment.txt", "report.txt"], cwd=work,
+                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                             env=dict(os.environ, LD_PRELOAD=str(shim),
+                                      ENROLL_SIGNAL_AT_FALLOCATE=str(int(signal.SIGSTOP))))
+    deadline = time.monotonic() + TIMEOUT
+    while first.poll() is None and not stopped(first.pid) and time.monotonic() < deadline:
+        time.sleep(0.001)
+    second = subprocess.Popen([str(enroll), "courses.txt", "enrollment.txt", "report.txt"], cwd=work,
+                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    waited = waits_for_a_lock(second)
+    first.send_signal(signal.SIGCONT)
+    statuses = (first.wait(timeout=TIMEOUT), second.wait(timeout=TIMEOUT))
+    first.stderr.close()
+    second.stderr.close()
+    shown = {(work / name).read_bytes() for name in ("report.txt", "second.txt")}
+    if not waited or statuses != (0, 0) or shown != {REPORT}:
+        failures.append(f"two runs in place: waited {waited}, statuses {statuses}, "
+                        f"{[report[:24] for report in shown]}")
 
 
 def main():
@@ -126,6 +173,8 @@ def main():
                   REPORT, extra=("second.txt",))
             if (work / "second.txt").read_bytes() != REPORT:
                 failures.append(f"{signal.Signals(number).name} during the copy in place: the second name differs")
+
+        check_two_copies_in_place(enroll, shim, work, failures)
 
         long_name = "r" * 246 + ".txt"
         inode = fresh(work, long_name)
