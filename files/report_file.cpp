@@ -45,12 +45,27 @@ bool ReportFile::checkBeforeRun() {
     return false;
   }
   // A report that could be written neither as a new file nor over the old
-  // one fails now, before anything is decided, as its writing would.
+  // one fails now, before anything is decided, as its writing would: a
+  // file marked to stay as it is, or one that can only be written in place
+  // (a folder that takes no new file, a file of several names, an owner
+  // that cannot be given) and may not be written.
   FileIdentity identity;
   const FileFacts facts = factsInPlace(place_, identity);
   const int creatable = mayCreateInPlace(place_);
-  if (creatable != 0 && (facts.kind == FileKind::missing || mayWriteInPlace(place_) != 0)) {
-    fail(creatable);
+  int failure = 0;
+  if (facts.kind == FileKind::missing) {
+    failure = creatable;
+  } else if (facts.kind == FileKind::regular && !place_.systemLink) {
+    failure = mayChangeInPlace(place_);
+    const bool inPlace = creatable != 0 || facts.links > 1 || !mayGiveOwnerInPlace(place_);
+    if (failure == 0 && inPlace && mayWriteInPlace(place_) != 0) {
+      failure = creatable != 0 ? creatable : mayWriteInPlace(place_);
+    }
+  } else if (creatable != 0 && mayWriteInPlace(place_) != 0) {
+    failure = creatable;
+  }
+  if (failure != 0) {
+    fail(failure);
     return false;
   }
   return true;
@@ -93,8 +108,15 @@ void ReportFile::open() {
     return;
   }
   errno = 0;
-  // A FIFO is opened for writing only, so that the open waits for a reader.
-  const int fd = openInPlace(place_, found.kind == FileKind::fifo);
+  // A regular file is read only, to be replaced, unless it is to be written
+  // in place (below), or may not be read. A FIFO is opened for writing only,
+  // so that the open waits for a reader.
+  const bool reading = found.kind == FileKind::regular && !place_.systemLink;
+  int fd = reading ? openRegularFileInPlace(place_) : -1;
+  const bool readOnly = fd >= 0;
+  if (fd < 0) {
+    fd = openInPlace(place_, found.kind == FileKind::fifo);
+  }
   if (fd < 0) {
     // A link or nothing where the check found a file: another hand moved it.
     if (errno == ELOOP || errno == ENOENT) {
@@ -141,7 +163,37 @@ void ReportFile::open() {
       return;
     }
   }
+  if (readOnly) {
+    fd = reopenForWriting(fd);
+    if (fd < 0) {
+      return;
+    }
+  }
   writeInPlaceLater(fd);
+}
+
+// The file checked, open on fd for reading, opened again to be written; fd
+// is closed. Returns the new descriptor, or -1 with the failure or refusal
+// kept when the name no longer leads to that file.
+int ReportFile::reopenForWriting(int fd) {
+  errno = 0;
+  const int writable = openInPlace(place_, false);
+  const int failure = errno;
+  closeDescriptor(fd);
+  if (writable < 0) {
+    if (failure == ELOOP || failure == ENOENT) {
+      refusal_ = Refusal::placeChanged;
+    } else {
+      fail(failure != 0 ? failure : EIO);
+    }
+    return -1;
+  }
+  if (!sameRegularFile(identityOfDescriptor(writable), checked_)) {
+    refusal_ = Refusal::placeChanged;
+    closeDescriptor(writable);
+    return -1;
+  }
+  return writable;
 }
 
 // Begins writing the report to a new file that is to replace the file open
@@ -269,10 +321,12 @@ void ReportFile::commitReplacement() {
     }
   }
   close();
+  letGoBeforeRename(checkedFile_);
   int replaced = error() == 0 ? replacement_.commit(checked_) : 0;
   // Another file took the name since it was checked: another run's report,
   // say. It may be replaced only as the file checked could have been.
   for (int tries = 0; replaced == kPlaceChanged && tries < 3 && admitsAnew(); ++tries) {
+    letGoBeforeRename(checkedFile_);
     replaced = replacement_.commit(checked_);
   }
   if (replaced == kPlaceChanged) {

@@ -81,6 +81,7 @@ class ReportFile : public OutputFile {
   void open();
   bool admits(int fd, const FileIdentity& identity);
   int replace(int original);
+  int reopenForWriting(int fd);
   void writeInPlaceLater(int fd);
   void copyInPlace(int from, int to);
   void replaceInPlace();

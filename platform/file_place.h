@@ -79,6 +79,16 @@ bool isOthersInSharedFolder(const FilePlace& place, int fd);
 int mayCreateInPlace(const FilePlace& place);
 int mayWriteInPlace(const FilePlace& place);
 
+// Whether the file at the place could be replaced or written over, as far
+// as it tells: 0, or EPERM when it is marked immutable or append-only
+// (chattr +i, +a). Windows: 0.
+int mayChangeInPlace(const FilePlace& place);
+
+// Whether the owner and group of the file at the place can be given to a
+// new file by the user running the tool: root, or the owner in the file's
+// group. Windows: true.
+bool mayGiveOwnerInPlace(const FilePlace& place);
+
 // The room for a name that createBesideInPlace makes (on Windows a whole
 // path).
 constexpr std::size_t kBesideNameSize = FilePlace::kNameSize + 64;
@@ -105,6 +115,12 @@ void removeLeftoversInPlace(const FilePlace& place);
 // 0, kPlaceChanged (when nothing was changed), or the errno value of the
 // failure.
 int renameInPlace(const FilePlace& place, const char* from, int kept, const FileIdentity& checked);
+
+// Lets go of fd, the file checked before renameInPlace, where a file open
+// cannot be renamed over: on Windows fd is closed and set to -1 (a file's
+// number there is not given to another soon). On POSIX it stays open, so
+// that no other file can get its number and pass for it.
+void letGoBeforeRename(int& fd);
 
 // Removes the name name in the place's folder. Returns 0, or the errno value
 // of the failure. Windows: a file createBesideInPlace made is deleted when it

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #ifdef __linux__
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/vfs.h>
 #endif
 
@@ -260,6 +262,43 @@ bool isOthersInSharedFolder(const FilePlace& place, int fd) {
   return found == 0 && (S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode)) && !mayFollow(place.folder, info.st_uid);
 }
 
+int mayChangeInPlace(const FilePlace& place) {
+#if defined(__linux__) && defined(FS_IOC_GETFLAGS)
+  const int fd = retryOpenat(place.folder, place.name, O_RDONLY | O_NONBLOCK | openFlags(place));
+  if (fd < 0) {
+    return 0;
+  }
+  int flags = 0;
+  const bool marked = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
+  close(fd);
+  return marked ? EPERM : 0;
+#else
+  (void)place;
+  return 0;
+#endif
+}
+
+bool mayGiveOwnerInPlace(const FilePlace& place) {
+  struct stat info {};
+  if (geteuid() == 0 || fstatat(place.folder, place.name, &info, place.systemLink ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
+    return true;
+  }
+  if (info.st_uid != geteuid()) {
+    return false;
+  }
+  if (info.st_gid == getegid()) {
+    return true;
+  }
+  gid_t groups[256];
+  const int count = getgroups(256, groups);
+  for (int at = 0; at < count; ++at) {
+    if (groups[at] == info.st_gid) {
+      return true;
+    }
+  }
+  return count < 0;  // too many groups to tell: as if it could
+}
+
 int mayWriteInPlace(const FilePlace& place) {
   return faccessat(place.folder, place.name, W_OK, AT_EACCESS | (place.systemLink ? 0 : AT_SYMLINK_NOFOLLOW)) == 0
              ? 0
@@ -431,5 +470,7 @@ int renameInPlace(const FilePlace& place, const char* from, int /*kept*/, const 
 #endif
   return checkAndRename(place, from, checked);
 }
+
+void letGoBeforeRename(int& /*fd*/) {}
 
 int removeInPlace(const FilePlace& place, const char* name) { return unlinkat(place.folder, name, 0) == 0 ? 0 : errno; }

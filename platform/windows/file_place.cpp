@@ -157,6 +157,10 @@ int mayWriteInPlace(const FilePlace& /*place*/) { return 0; }
 
 bool isOthersInSharedFolder(const FilePlace& /*place*/, int /*fd*/) { return false; }
 
+int mayChangeInPlace(const FilePlace& /*place*/) { return 0; }
+
+bool mayGiveOwnerInPlace(const FilePlace& /*place*/) { return true; }
+
 int createBesideInPlace(const FilePlace& place, char (&name)[kBesideNameSize]) {
   return createBeside(place.name, name, sizeof name);
 }
@@ -171,6 +175,13 @@ int renameInPlace(const FilePlace& place, const char* /*from*/, int kept, const 
     return kPlaceChanged;
   }
   return renameOpenFile(kept, place.name);
+}
+
+void letGoBeforeRename(int& fd) {
+  if (fd >= 0) {
+    _close(fd);
+    fd = -1;
+  }
 }
 
 int removeInPlace(const FilePlace& /*place*/, const char* /*name*/) {

@@ -34,12 +34,18 @@ saying so, otherwise. Each case runs in a folder of its own:
     has no room for the longer new report: status 1, "No space left on
     device", and both names show the old report: its room is reserved
     before a byte of it changes;
+  - the other user's own read-only report (0444) in its own folder:
+    replaced, still 0444; the same report with a second name, which could
+    only be written in place: "Permission denied" before anything is
+    decided; a report marked immutable or append-only (chattr +i, +a):
+    "Operation not permitted" before anything is decided, unchanged;
   - the other user's run on a report in a folder it may not write, where
     the report does not exist yet: "Permission denied" before anything is
     decided, status 1; where the report exists and it may write it: written
     in place (status 0).
 """
 
+import errno
 import os
 import shutil
 import stat
@@ -221,6 +227,35 @@ def check_bits_exactly(enroll, work, failures):
         failures.append(f"a folder's default ACL: given to the report, now {oct(report.stat().st_mode)}")
 
 
+def check_refused_early(enroll, work, failures):
+    inputs(work)
+    os.chown(work, NOBODY, NOBODY)
+    report = work / "report.txt"
+    report.write_bytes(b'"OLD",2\n')
+    os.chown(report, NOBODY, NOBODY)
+    os.chmod(report, 0o444)
+    expect(failures, "a read-only report", run(enroll, work, "report.txt", "nobody"), 0, DECISIONS, b"")
+    if report.read_bytes() != REPORT or stat.S_IMODE(report.stat().st_mode) != 0o444:
+        failures.append(f"a read-only report: {report.read_bytes()[:20]!r}, {oct(report.stat().st_mode)}")
+    os.link(report, work / "second.txt")
+    expect(failures, "a read-only report of two names", run(enroll, work, "report.txt", "nobody"), 1, b"",
+           b"enroll: report.txt: Permission denied\n")
+    (work / "second.txt").unlink()
+    os.chmod(report, 0o644)
+    for flag in ("+i", "+a"):
+        marked = subprocess.run(["chattr", flag, str(report)], capture_output=True)
+        if marked.returncode != 0:
+            print(f"note: chattr {flag} not checked here ({marked.stderr.strip()!r})")
+            continue
+        try:
+            expect(failures, f"a report marked {flag}", run(enroll, work, "report.txt"), 1, b"",
+                   f"enroll: report.txt: {os.strerror(errno.EPERM)}\n".encode())
+        finally:
+            subprocess.run(["chattr", flag.replace("+", "-"), str(report)], capture_output=True)
+        if report.read_bytes() != REPORT:
+            failures.append(f"a report marked {flag}: changed")
+
+
 def check_written_in_place(enroll, work, failures):
     inputs(work)
     os.chmod(work, 0o1777)
@@ -309,7 +344,7 @@ def main():
     shutil.copy(Path(sys.argv[1]).resolve(), enroll)
     os.chmod(enroll, 0o755)
     for check in (check_planted_links, check_planted_files, check_other_users_report, check_bits_exactly,
-                  check_written_in_place, check_bind_mounted, check_full_file_system, check_folder_not_writable):
+                  check_refused_early, check_written_in_place, check_bind_mounted, check_full_file_system, check_folder_not_writable):
         with tempfile.TemporaryDirectory(prefix="enroll-shared-") as work:
             check(enroll, Path(work), failures)
     programs.cleanup()
