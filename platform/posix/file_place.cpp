@@ -85,10 +85,12 @@ bool hasSystemLinks(int folder) {
 #endif
 }
 
+// openat, again after a signal. A file it creates is readable and writable
+// by its owner alone.
 int retryOpenat(int folder, const char* name, int flags) {
   int fd = -1;
   do {
-    fd = openat(folder, name, flags);
+    fd = openat(folder, name, flags, S_IRUSR | S_IWUSR);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
