@@ -51,11 +51,12 @@ bool hasSystemLinks(int folder) {
 #endif
 }
 
-// mode is the permission bits of a file that flags create.
-int retryOpenat(int folder, const char* name, int flags, mode_t mode = 0) {
+// openat, again after a signal. A file it creates is readable and writable
+// by its owner alone.
+int retryOpenat(int folder, const char* name, int flags) {
   int fd = -1;
   do {
-    fd = openat(folder, name, flags, mode);
+    fd = openat(folder, name, flags, S_IRUSR | S_IWUSR);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
@@ -346,8 +347,7 @@ int createBesideInPlace(const FilePlace& place, char (&name)[kBesideNameSize]) {
     }
     letters[6] = '\0';
     std::snprintf(name + prefix, sizeof name - prefix, "%ld-%s", pid, letters);
-    const int fd = retryOpenat(place.folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
-                                 S_IRUSR | S_IWUSR);
+    const int fd = retryOpenat(place.folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd >= 0) {
       // The lock lasts as long as the file is open in this process.
       flock(fd, LOCK_EX | LOCK_NB);
