@@ -312,7 +312,7 @@ void ReportFile::commitReplacement() {
   // Every byte is written, then the bits given, and all on the disk before
   // the new file takes the old one's name.
   if (OutputFile::sync() == 0 && descriptor() >= 0) {
-    int failure = checkedFile_ >= 0 ? keepPermissionBits(checkedFile_, descriptor()) : giveNewFileMode(descriptor());
+    int failure = checkedFile_ >= 0 ? keepPermissionBits(checkedFile_, descriptor()) : giveNewFileMode(place_.folder, descriptor());
     if (failure == 0) {
       failure = syncToDisk(descriptor());
     }

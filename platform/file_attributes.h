@@ -21,9 +21,11 @@ int keepOwnerAndExtendedAttributes(int from, int to);
 // value of the failure. Windows: nothing to do.
 int keepPermissionBits(int from, int to);
 
-// Gives the file open on fd the permission bits of a file the tool creates:
-// readable and writable by all, less the umask; made after its last write. Returns 0, or the errno
+// Gives the file open on fd, new in the folder open on folder, the
+// permission bits of a file the tool creates: readable and writable by all,
+// less the umask, or, in a folder with a default ACL, that ACL as a plain
+// creation gets it; made after its last write. Returns 0, or the errno
 // value of the failure. Windows: nothing to do.
-int giveNewFileMode(int fd);
+int giveNewFileMode(int folder, int fd);
 
 #endif  // ENROLL_PLATFORM_FILE_ATTRIBUTES_H_

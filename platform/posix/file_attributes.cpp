@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -75,7 +76,36 @@ int keepPermissionBits(int from, int to) {
   return fchmod(to, old.st_mode & 07777) == 0 ? 0 : errno;
 }
 
-int giveNewFileMode(int fd) {
+int giveNewFileMode(int folder, int fd) {
+#ifdef __linux__
+  // A folder with a default ACL gives it to a file made there, its entries
+  // cut to what the mode asked allows, and no umask: as a plain creation
+  // asking for 0666 would have got. (The folder may be open only as a path,
+  // which takes no extended-attribute call: it is named through /proc.)
+  char path[32];
+  std::snprintf(path, sizeof path, "/proc/self/fd/%d", folder);
+  std::array<unsigned char, 4 + 8 * 1024> acl{};
+  const ssize_t size = getxattr(path, "system.posix_acl_default", acl.data(), acl.size());
+  if (size > 4 && (size - 4) % 8 == 0) {
+    constexpr unsigned kOwner = 0x01;
+    constexpr unsigned kOwningGroup = 0x04;
+    constexpr unsigned kMask = 0x10;
+    constexpr unsigned kOthers = 0x20;
+    bool masked = false;
+    for (ssize_t at = 4; at < size; at += 8) {
+      masked = masked || (acl[at] | acl[at + 1] << 8) == kMask;
+    }
+    for (ssize_t at = 4; at < size; at += 8) {
+      const unsigned tag = acl[at] | acl[at + 1] << 8;
+      if (tag == kOwner || tag == kMask || tag == kOthers || (tag == kOwningGroup && !masked)) {
+        acl[at + 2] &= 06;  // 0666 asks for no execution
+      }
+    }
+    return fsetxattr(fd, "system.posix_acl_access", acl.data(), static_cast<std::size_t>(size), 0) == 0 ? 0 : errno;
+  }
+#else
+  (void)folder;
+#endif
   const mode_t mask = umask(0);
   umask(mask);
   return fchmod(fd, 0666 & ~mask) == 0 ? 0 : errno;

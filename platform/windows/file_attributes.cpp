@@ -4,4 +4,4 @@ int keepOwnerAndExtendedAttributes(int /*from*/, int /*to*/) { return 0; }
 
 int keepPermissionBits(int /*from*/, int /*to*/) { return 0; }
 
-int giveNewFileMode(int /*fd*/) { return 0; }
+int giveNewFileMode(int /*folder*/, int /*fd*/) { return 0; }

@@ -24,7 +24,9 @@ saying so, otherwise. Each case runs in a folder of its own:
     the other user's folder, replaced by the other user's run, who may not
     keep those bits through a write: the bits kept;
   - a report of 0660 with no ACL, in a folder whose default ACL grants
-    another user writing, replaced: no ACL added, the bits as they were;
+    another user writing, replaced: no ACL added, the bits as they were; a
+    new report there, made under a umask of 077: the ACL and bits a plain
+    creation asking for 0666 gets (the default ACL's, no umask);
   - root's group-writable report in a sticky folder, written by the other
     user, who cannot give a new file root's owner: written in place, so it
     is root's still, same file, whole;
@@ -225,6 +227,17 @@ def check_bits_exactly(enroll, work, failures):
     expect(failures, "a folder's default ACL", run(enroll, work, "report.txt"), 0, DECISIONS, b"")
     if "system.posix_acl_access" in os.listxattr(report) or stat.S_IMODE(report.stat().st_mode) != 0o660:
         failures.append(f"a folder's default ACL: given to the report, now {oct(report.stat().st_mode)}")
+    report.unlink()
+    old_mask = os.umask(0o077)
+    try:
+        os.close(os.open(work / "plain.txt", os.O_CREAT | os.O_WRONLY, 0o666))
+        expect(failures, "a new report under a default ACL", run(enroll, work, "report.txt"), 0, DECISIONS, b"")
+    finally:
+        os.umask(old_mask)
+    made = [(os.getxattr(path, "system.posix_acl_access"), stat.S_IMODE(path.stat().st_mode))
+            for path in (work / "plain.txt", report)]
+    if made[0] != made[1]:
+        failures.append(f"a new report under a default ACL: {made[1]}, where a plain creation gives {made[0]}")
 
 
 def check_refused_early(enroll, work, failures):
