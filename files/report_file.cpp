@@ -51,6 +51,8 @@ bool ReportFile::checkBeforeRun() {
   // that cannot be given) and may not be written.
   FileIdentity identity;
   const FileFacts facts = factsInPlace(place_, identity);
+  foundAtCheck_ = facts.kind == FileKind::missing ? Found::nothing : Found::file;
+  foundIdentity_ = identity;
   const int creatable = mayCreateInPlace(place_);
   int failure = 0;
   if (facts.kind == FileKind::missing) {
@@ -95,8 +97,13 @@ void ReportFile::open() {
   // the open file, and the name is never followed again.
   FileIdentity named;
   const FileFacts found = factsInPlace(place_, named);
-  // Such a file was refused at step 1: this one was put there since.
-  if (isOthersInSharedFolder(place_, -1)) {
+  // Such a file was refused at step 1: this one was put there since. So
+  // was another user's file where step 1 found none, or another file.
+  const bool appeared = found.kind != FileKind::missing &&
+                        (foundAtCheck_ == Found::nothing ||
+                         (foundAtCheck_ == Found::file && found.kind == FileKind::regular &&
+                          !sameRegularFile(named, foundIdentity_)));
+  if (isOthersInSharedFolder(place_, -1) || (appeared && isAnotherUsersInPlace(place_))) {
     refusal_ = Refusal::placeChanged;
     return;
   }

@@ -97,6 +97,9 @@ class ReportFile : public OutputFile {
   bool toStandardOutput_ = false;  // the report goes after the decisions
   Refusal refusal_ = Refusal::none;
   FilePlace place_;
+  enum class Found { unknown, nothing, file };
+  Found foundAtCheck_ = Found::unknown;  // what step 1 found at the name
+  FileIdentity foundIdentity_;           // and its identity, if regular
   FileIdentity checked_;  // the file checked at step 2, or none
   int checkedFile_ = -1;  // that file, open until it is replaced
   Replacement replacement_;

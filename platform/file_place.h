@@ -73,6 +73,10 @@ int openRegularFileInPlace(const FilePlace& place);
 // the user running the tool nor the folder's owner. Windows: never.
 bool isOthersInSharedFolder(const FilePlace& place, int fd);
 
+// Whether the file at the place belongs to a user other than the one
+// running the tool. Windows: never.
+bool isAnotherUsersInPlace(const FilePlace& place);
+
 // Whether a new file may be made in the place's folder, and whether the file
 // at the place may be written: 0, or the errno value (EACCES, EROFS) that
 // would stop it.

@@ -263,6 +263,12 @@ bool isOthersInSharedFolder(const FilePlace& place, int fd) {
   return found == 0 && (S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode)) && !mayFollow(place.folder, info.st_uid);
 }
 
+bool isAnotherUsersInPlace(const FilePlace& place) {
+  struct stat info {};
+  return fstatat(place.folder, place.name, &info, place.systemLink ? 0 : AT_SYMLINK_NOFOLLOW) == 0 &&
+         info.st_uid != geteuid();
+}
+
 int mayChangeInPlace(const FilePlace& place) {
 #if defined(__linux__) && defined(FS_IOC_GETFLAGS)
   const int fd = retryOpenat(place.folder, place.name, O_RDONLY | O_NONBLOCK | openFlags(place));

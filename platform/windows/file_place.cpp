@@ -157,6 +157,8 @@ int mayWriteInPlace(const FilePlace& /*place*/) { return 0; }
 
 bool isOthersInSharedFolder(const FilePlace& /*place*/, int /*fd*/) { return false; }
 
+bool isAnotherUsersInPlace(const FilePlace& /*place*/) { return false; }
+
 int mayChangeInPlace(const FilePlace& /*place*/) { return 0; }
 
 bool mayGiveOwnerInPlace(const FilePlace& /*place*/) { return true; }

@@ -14,8 +14,9 @@ saying so, otherwise. Each case runs in a folder of its own:
     name: refused before anything is decided, "is a file another user owns
     in a shared folder; it is not written", status 1, the file as it was
     and the FIFO never opened; the same file planted there while the
-    decisions are shown: "changed while the run was under way", the file as
-    it was;
+    decisions are shown, there or in a folder that all may write but not
+    sticky (the report's name held nothing when checked): "changed while the
+    run was under way", the file as it was;
   - the other user's report (0640, a user.comment attribute and an ACL that
     lets the runner's second user write it), replaced by root's run: the new
     report is the other user's still, with its group, bits, attribute and
@@ -149,17 +150,21 @@ def check_planted_files(enroll, work, failures):
     # More decisions than a pipe holds: the run waits in them, before the
     # report, until they are read.
     (work / "enrollment.txt").write_bytes(b"B Cy\n" * 20000)
-    process = subprocess.Popen([str(enroll), "courses.txt", "enrollment.txt", "shared/report.txt"], cwd=work,
-                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    process.stdout.readline()
-    planted.write_bytes(b"")
-    os.chown(planted, NOBODY, NOBODY)
-    os.chmod(planted, 0o666)
-    _, stderr = process.communicate(timeout=TIMEOUT)
-    changed = b"enroll: shared/report.txt: changed while the run was under way; the report was not written\n"
-    if (process.returncode, stderr, planted.read_bytes()) != (1, changed, b""):
-        failures.append(f"a file planted during the run: status {process.returncode}, {stderr!r}, "
-                        f"{planted.read_bytes()[:40]!r}")
+    (work / "open").mkdir()
+    os.chmod(work / "open", 0o777)
+    for folder in ("shared", "open"):
+        planted = work / folder / "report.txt"
+        process = subprocess.Popen([str(enroll), "courses.txt", "enrollment.txt", f"{folder}/report.txt"], cwd=work,
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        process.stdout.readline()
+        planted.write_bytes(b"")
+        os.chown(planted, NOBODY, NOBODY)
+        os.chmod(planted, 0o666)
+        _, stderr = process.communicate(timeout=TIMEOUT)
+        changed = f"enroll: {folder}/report.txt: changed while the run was under way; the report was not written\n"
+        if (process.returncode, stderr, planted.read_bytes()) != (1, changed.encode(), b""):
+            failures.append(f"a file planted during the run in {folder}: status {process.returncode}, {stderr!r}, "
+                            f"{planted.read_bytes()[:40]!r}")
 
 
 def acl_granting_write(uid):
