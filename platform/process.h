@@ -25,8 +25,9 @@ void failWritesBeyondTheSizeLimit();
 // SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
 // SIGXCPU, SIGABRT, the crashes (SIGBUS, SIGSEGV, SIGFPE, SIGILL, SIGTRAP,
 // SIGSYS), SIGPWR, SIGIO, SIGSTKFLT and the real-time signals --, before the
-// signal ends it as it would have (through the handler that was there
-// before, if any); a signal the process ignores stays ignored. name is copied (at most 4095
+// signal ends it as it would have (a fault of the process's own meets the
+// handler that was there before, a sanitizer's say); a signal the process
+// ignores stays ignored. name is copied (at most 4095
 // bytes: a longer one is not removed). Only one file at a time. Windows:
 // nothing is arranged.
 void removeOnFatalSignal(int folder, const char* name);

@@ -74,7 +74,7 @@ volatile std::sig_atomic_t removalArmed = 0;
 bool handlersInstalled = false;
 
 // What each signal did before the handler took it (a sanitizer may handle
-// the crashes), restored to end the process as it would have.
+// the crashes), restored for a fault the processor itself raised.
 #ifdef _NSIG
 constexpr int kSignalRoom = _NSIG;
 #else
@@ -82,12 +82,21 @@ constexpr int kSignalRoom = 128;
 #endif
 struct sigaction previousActions[kSignalRoom];
 
-void removeAndEnd(int signalNumber) {
+void removeAndEnd(int signalNumber, siginfo_t* info, void* /*context*/) {
   if (removalArmed != 0) {
     unlinkat(removalFolder, removalPath, 0);
   }
+  const bool fault = info != nullptr && info->si_code > 0 &&
+                     (signalNumber == SIGSEGV || signalNumber == SIGBUS || signalNumber == SIGFPE ||
+                      signalNumber == SIGILL);
+  if (fault) {
+    // The faulting instruction runs again on return and meets what handled
+    // the signal before: the default (a core), or a sanitizer's report.
+    sigaction(signalNumber, &previousActions[signalNumber], nullptr);
+    return;
+  }
   // Ends as the signal would have: its status says it, to the shell too.
-  sigaction(signalNumber, &previousActions[signalNumber], nullptr);
+  signal(signalNumber, SIG_DFL);
   raise(signalNumber);
 }
 
@@ -99,9 +108,9 @@ void installHandlers() {
       return;  // an ignored signal stays ignored
     }
     previousActions[signalNumber] = action;
-    action.sa_handler = removeAndEnd;
+    action.sa_sigaction = removeAndEnd;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;
+    action.sa_flags = SA_SIGINFO;
     sigaction(signalNumber, &action, nullptr);
   });
 }
