@@ -26,8 +26,8 @@ into enroll. Each case starts from an old report of 2,000 lines:
     just after the copy's first write: the run ends by the signal, both
     names show the whole new report;
   - two runs on a report of two names, both written in place: one stopped
-    just after it reserved room for its copy, which leaves the old report as
-    it was, size and all; the other started then finds it a report, waits
+    once it reserved room for its copy, before its first write, which leaves
+    the old report as it was, size and all; the other started then finds it a report, waits
     for the first (its lock shows in /proc/locks) and, once the first goes
     on, writes its report after it: both names show the second run's
     report, whole;
@@ -110,7 +110,7 @@ def check_two_copies_in_place(enroll, shim, work, failures):
     first = subprocess.Popen([str(enroll), "big.txt", "enrollment.txt", "report.txt"], cwd=work,
                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                              env=dict(os.environ, LD_PRELOAD=str(shim),
-                                      ENROLL_SIGNAL_AT_FALLOCATE=str(int(signal.SIGSTOP))))
+                                      ENROLL_SIGNAL_BEFORE_PWRITE=str(int(signal.SIGSTOP))))
     deadline = time.monotonic() + TIMEOUT
     while first.poll() is None and not stopped(first.pid) and time.monotonic() < deadline:
         time.sleep(0.001)

@@ -20,8 +20,9 @@
 //                            rename
 //   ENROLL_SIGNAL_AFTER_PWRITE=N  signal N is raised just after the first
 //                            pwrite(), which writes a file in place
-//   ENROLL_SIGNAL_AT_FALLOCATE=N  signal N is raised just after room is
-//                            first reserved in a file
+//   ENROLL_SIGNAL_BEFORE_PWRITE=N  signal N is raised just before the
+//                            first pwrite(), once room for the copy is
+//                            reserved
 //
 // Linux only.
 
@@ -160,6 +161,12 @@ extern "C" int fsync(int fd) { return syncAfterMove("fsync", fd); }
 extern "C" int fdatasync(int fd) { return syncAfterMove("fdatasync", fd); }
 
 extern "C" ssize_t pwrite(int fd, const void* bytes, size_t size, off_t at) {
+  static bool stopped = false;
+  const int before = failureOf("ENROLL_SIGNAL_BEFORE_PWRITE");
+  if (before != 0 && !stopped) {
+    stopped = true;
+    raise(before);
+  }
   using Function = ssize_t (*)(int, const void*, size_t, off_t);
   const ssize_t written = reinterpret_cast<Function>(dlsym(RTLD_NEXT, "pwrite"))(fd, bytes, size, at);
   static bool raised = false;
@@ -172,34 +179,3 @@ extern "C" ssize_t pwrite(int fd, const void* bytes, size_t size, off_t at) {
 }
 
 extern "C" ssize_t pwrite64(int fd, const void* bytes, size_t size, off_t at) { return pwrite(fd, bytes, size, at); }
-
-namespace {
-
-void signalAfterReserving() {
-  static bool raised = false;
-  const int signalNumber = failureOf("ENROLL_SIGNAL_AT_FALLOCATE");
-  if (signalNumber != 0 && !raised) {
-    raised = true;
-    raise(signalNumber);
-  }
-}
-
-}  // namespace
-
-extern "C" int fallocate(int fd, int mode, off_t at, off_t size) {
-  using Function = int (*)(int, int, off_t, off_t);
-  const int reserved = reinterpret_cast<Function>(dlsym(RTLD_NEXT, "fallocate"))(fd, mode, at, size);
-  signalAfterReserving();
-  return reserved;
-}
-
-extern "C" int fallocate64(int fd, int mode, off_t at, off_t size) { return fallocate(fd, mode, at, size); }
-
-extern "C" int posix_fallocate(int fd, off_t at, off_t size) {
-  using Function = int (*)(int, off_t, off_t);
-  const int reserved = reinterpret_cast<Function>(dlsym(RTLD_NEXT, "posix_fallocate"))(fd, at, size);
-  signalAfterReserving();
-  return reserved;
-}
-
-extern "C" int posix_fallocate64(int fd, off_t at, off_t size) { return posix_fallocate(fd, at, size); }
