@@ -26,12 +26,13 @@ namespace {
 // The most links followed for one path, as the kernel allows.
 constexpr int kMostLinks = 40;
 
-// Whether a link owned by linkOwner, in the folder open on folder, may be
-// followed (or a file of that owner there written): not in a sticky folder
-// that all may write, unless the link is the runner's or the folder owner's.
+// Whether a link owned by linkOwner, in the folder open on folder (AT_FDCWD:
+// the root), may be followed (or a file of that owner there written): not
+// in a sticky folder that all may write, unless the link is the runner's or
+// the folder owner's.
 bool mayFollow(int folder, uid_t linkOwner) {
   struct stat info {};
-  if (fstat(folder, &info) != 0) {
+  if ((folder == AT_FDCWD ? stat("/", &info) : fstat(folder, &info)) != 0) {
     return false;
   }
   const bool shared = (info.st_mode & S_ISVTX) != 0 && (info.st_mode & S_IWOTH) != 0;
@@ -68,9 +69,13 @@ int retryOpenat(int folder, const char* name, int flags) {
 // the links followed, at most kMostLinks. Returns 0 with the folder open
 // on opened, kUntrustedLink, or the errno value of the failure.
 int openFolderPath(int at, const char* path, int& links, int& opened) {
+  // The root is named, not opened, until the first part: each part under it
+  // is opened by its whole name ("/dev"), as an emulator that lays another
+  // root over the system's expects. kRoot stands for it.
+  constexpr int kRoot = AT_FDCWD;
   const bool fromRoot = path[0] == '/';
-  int current = retryOpenat(fromRoot ? AT_FDCWD : at, fromRoot ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (current < 0) {
+  int current = fromRoot ? kRoot : retryOpenat(at, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (current < 0 && current != kRoot) {
     return errno;
   }
   for (const char* part = path;;) {
@@ -78,21 +83,25 @@ int openFolderPath(int at, const char* path, int& links, int& opened) {
       ++part;
     }
     if (*part == '\0') {
-      opened = current;
-      return 0;
+      opened = current != kRoot ? current : retryOpenat(AT_FDCWD, "/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+      return opened >= 0 ? 0 : errno;
     }
     const char* end = part;
     while (*end != '\0' && *end != '/') {
       ++end;
     }
-    char name[256];
+    char name[1 + 256];
+    const std::size_t lead = current == kRoot ? 1 : 0;
     const std::size_t length = static_cast<std::size_t>(end - part);
-    if (length >= sizeof name) {
-      close(current);
+    if (length >= sizeof name - 1) {
+      if (current != kRoot) {
+        close(current);
+      }
       return ENAMETOOLONG;
     }
-    std::memcpy(name, part, length);
-    name[length] = '\0';
+    name[0] = '/';
+    std::memcpy(name + lead, part, length);
+    name[lead + length] = '\0';
     part = end;
     int next = retryOpenat(current, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     int failure = errno;
@@ -107,17 +116,22 @@ int openFolderPath(int at, const char* path, int& links, int& opened) {
       } else if (++links > kMostLinks) {
         failure = ELOOP;
       } else {
-        char target[FilePlace::kNameSize];
-        const ssize_t read = readlinkat(current, name, target, sizeof target - 1);
+        // A relative target of a link in the root is a path from the root.
+        char target[FilePlace::kNameSize + 1];
+        target[0] = '/';
+        const ssize_t read = readlinkat(current, name, target + lead, sizeof target - 1 - lead);
         if (read <= 0) {
           failure = read == 0 ? ENOENT : errno;
         } else {
-          target[read] = '\0';
-          failure = openFolderPath(current, target, links, next);
+          target[lead + static_cast<std::size_t>(read)] = '\0';
+          const bool absolute = target[lead] == '/';
+          failure = openFolderPath(current, absolute ? target + lead : target, links, next);
         }
       }
     }
-    close(current);
+    if (current != kRoot) {
+      close(current);
+    }
     if (next < 0) {
       return failure;
     }
