@@ -73,13 +73,9 @@ RequestTally processEnrollments(std::istream& enrollmentIn, int numCourses, Cour
     if (accepted) {
       // Recorded before the line is shown: a seat that cannot be recorded
       // leaves the request undecided.
-      const Seat seat = seats.record(index, studentName);
-      if (seat == Seat::noMemory) {
+      if (!seats.record(index, studentName, requests.courseLine())) {
         seatLost = true;
         break;
-      }
-      if (seat == Seat::repeated && tally.repeatedSeat++ == 0) {
-        tally.firstRepeatedLine = requests.courseLine();
       }
     } else if (index < 0 && tally.unknownCourse++ == 0) {
       tally.firstUnknownLine = requests.courseLine();
@@ -92,6 +88,13 @@ RequestTally processEnrollments(std::istream& enrollmentIn, int numCourses, Cour
   }
   if (seatLost || requests.outOfMemory() || in.pubsync() == -1) {
     enrollmentIn.setstate(std::ios::badbit);
+    return tally;
   }
+  RepeatedSeats repeats;
+  if (!seats.findRepeats(repeats)) {
+    enrollmentIn.setstate(std::ios::badbit);
+  }
+  tally.repeatedSeat = repeats.count;
+  tally.firstRepeatedLine = repeats.firstLine;
   return tally;
 }

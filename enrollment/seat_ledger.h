@@ -1,11 +1,20 @@
-// The seats given so far, to tell when a student is given a second one.
+// The seats given in a run, to tell afterwards which were second seats.
 //
 // A seat is a course's index in the table and a student's name, byte for
-// byte. The ledger keeps one entry for each seat it is told of: the name's
-// bytes in an arena of its own (catalogue/name_arena.h), and a hash table of
-// small slots, each a part of the seat's hash and the entry's number, so that
-// a probe reads 8 bytes a slot and looks at an entry only where the hashes
-// agree. Memory grows with the seats recorded, nothing else. Not copyable.
+// byte, given on a line of the enrollment file. While requests are decided,
+// the ledger only appends a record of each seat to blocks of its own that
+// never move: the course, the name's length, the line (as the step from the
+// seat before) and the name's bytes.
+// That is a copy into memory that was just written, whatever the number of
+// seats: a lookup in a large table for every seat would reach far into memory
+// between two decision lines, each a system call, and cost more than the
+// rest of the decision. The seats are told apart once, at the end, in a hash
+// table of 8-byte slots (a 32-bit hash of the seat and where its record is),
+// at most three quarters full, filled in the order the seats were given and
+// released at once. New memory is what costs most here, a page fault each
+// 4 KiB: a seat with a name of 20 bytes takes 32 bytes and a slot and a
+// third.
+// Memory grows with the seats recorded, nothing else. Not copyable.
 
 #ifndef ENROLL_ENROLLMENT_SEAT_LEDGER_H_
 #define ENROLL_ENROLLMENT_SEAT_LEDGER_H_
@@ -16,13 +25,11 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/name_arena.h"
-
-// What recording a seat found.
-enum class Seat {
-  first,     // the student held no seat in that course before
-  repeated,  // the student already held one there
-  noMemory,  // the seat could not be recorded: nothing changed
+// How many seats were second seats, and the line of the first of them (0
+// while there is none).
+struct RepeatedSeats {
+  long long count = 0;
+  long long firstLine = 0;
 };
 
 class SeatLedger {
@@ -34,27 +41,27 @@ class SeatLedger {
   SeatLedger& operator=(SeatLedger&&) = delete;
   ~SeatLedger() = default;
 
-  // Records a seat of studentName in course number course, and says whether
-  // the student held one there already. The bytes of studentName need not
-  // outlive the call.
-  Seat record(int course, std::string_view studentName);
+  // Records a seat of studentName in course number course, given on line
+  // line. Returns false, recording nothing, when memory for it cannot be had.
+  // The bytes of studentName need not outlive the call.
+  bool record(int course, std::string_view studentName, long long line);
+
+  // Finds the seats whose course and student name a seat recorded before
+  // them has too. Returns false when memory for that cannot be had.
+  bool findRepeats(RepeatedSeats& repeats) const;
 
  private:
-  struct Slot {
-    std::uint32_t hash = 0;   // the seat's hash, its low 32 bits
-    std::uint32_t entry = 0;  // the entry's number plus 1; 0 for a free slot
-  };
-  struct Entry {
-    std::string_view studentName;
-    int course;
+  struct Block {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size;
+    std::size_t used;
   };
 
-  bool grow();
+  char* roomFor(std::size_t size);
 
-  std::unique_ptr<Slot[]> slots_;
-  std::size_t mask_ = 0;  // the number of slots less 1, once there are any
-  std::vector<Entry> entries_;
-  NameArena names_;
+  std::vector<Block> blocks_;
+  std::size_t count_ = 0;
+  long long lastLine_ = 0;  // of the last seat recorded
 };
 
 #endif  // ENROLL_ENROLLMENT_SEAT_LEDGER_H_
