@@ -38,7 +38,9 @@ struct RequestTally {
 // it was read whole: if a name does not fit in memory, or the input's buffer
 // reports a read error through pubsync(), or the seat of an accepted request
 // cannot be recorded for want of memory, nothing more is decided and badbit
-// is set on enrollmentIn. The state of std::cout is not examined: if it fails,
+// is set on enrollmentIn; badbit is set too when, every request decided, the
+// memory to tell the second seats apart cannot be had (enrollment/
+// seat_ledger.h). The state of std::cout is not examined: if it fails,
 // the decisions and counts are the same. Returns what it counted of the
 // decided requests, for the caller to say; the counts change no decision.
 // REQUIRES: courses is in name order (as readCourses leaves it).
