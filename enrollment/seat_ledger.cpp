@@ -51,8 +51,12 @@ std::uint32_t hashOf(std::uint32_t course, const char* name, std::size_t size) {
     h = mix(h ^ word);
   }
   if (size > 0) {
+    // The last bytes one at a time: a copy of a size not known here would
+    // be a call, and a load of what it stored would wait for the store.
     std::uint64_t word = 0;
-    std::memcpy(&word, name, size);
+    for (std::size_t k = 0; k < size; ++k) {
+      word |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[k])) << (8 * k);
+    }
     h = mix(h ^ word);
   }
   return static_cast<std::uint32_t>(h);
