@@ -7,13 +7,60 @@
 
 namespace {
 
-using namespace seat_record;
+constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
 
 // The blocks of records. Records start at multiples of kAlign within their
 // block, so that a record's place in 32 bits reaches the first 16 GiB of
 // records: the block's number times kPlacesPerBlock, plus its place in it.
 constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
+constexpr std::size_t kAlign = 4;
 constexpr std::size_t kPlacesPerBlock = kBlockSize / kAlign;
+
+// A record: the course, the name's length and how many lines on from the
+// record before it the seat was given (32 bits each), then the name's bytes.
+// A step that does not fit is kFarStep, and the line itself follows the
+// header in 64 bits.
+struct Header {
+  std::uint32_t course;
+  std::uint32_t size;
+  std::uint32_t lineStep;
+};
+constexpr std::size_t kHeader = sizeof(Header);
+constexpr std::uint32_t kFarStep = UINT32_MAX;
+constexpr std::size_t kFarLine = sizeof(std::int64_t);
+
+std::size_t recordSize(std::size_t nameSize, bool far) {
+  return (kHeader + (far ? kFarLine : 0) + nameSize + kAlign - 1) / kAlign * kAlign;
+}
+
+// Mixes the high half into the low one, multiplies, and brings the high bits
+// of the product down: every bit of x reaches the low 32.
+std::uint64_t mix(std::uint64_t x) {
+  x ^= x >> 32;
+  x *= kMultiplier;
+  x ^= x >> 29;
+  return x;
+}
+
+// A hash of the seat, eight bytes of the name at a time.
+std::uint32_t hashOf(std::uint32_t course, const char* name, std::size_t size) {
+  std::uint64_t h = mix(course ^ (static_cast<std::uint64_t>(size) << 32));
+  for (; size >= 8; size -= 8, name += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, name, 8);
+    h = mix(h ^ word);
+  }
+  if (size > 0) {
+    // The last bytes one at a time: a copy of a size not known here would
+    // be a call, and a load of what it stored would wait for the store.
+    std::uint64_t word = 0;
+    for (std::size_t k = 0; k < size; ++k) {
+      word |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[k])) << (8 * k);
+    }
+    h = mix(h ^ word);
+  }
+  return static_cast<std::uint32_t>(h);
+}
 
 struct Slot {
   std::uint32_t hash;
@@ -22,41 +69,27 @@ struct Slot {
 
 // A seat read from its record, waiting for its slot.
 struct Pending {
-  std::uint32_t hash;
-  std::uint32_t course;
-  std::size_t size;
+  Header header;
   const char* name;
   long long line;
+  std::uint32_t hash;
   std::uint32_t place;
 };
 
 // How many seats ahead a slot is asked for.
 constexpr std::size_t kAhead = 16;
 
-// The course, the name's length and where the name begins in the record at;
-// returns where the line, if the record has one, is.
-const char* readShape(const char* at, const Header& header, std::uint32_t& course, std::size_t& size) {
-  at += kHeader;
-  if (header.shape == kLongShape) {
-    course = load32(at);
-    size = load32(at + 4);
-    at += kLongFields;
-  } else {
-    course = header.shape >> 8;
-    size = header.shape & kShortSizes;
-  }
-  return at;
+// Where the name of the record at begins.
+const char* nameOf(const char* at, const Header& header) {
+  return at + kHeader + (header.lineStep == kFarStep ? kFarLine : 0);
 }
 
-// Whether the record at holds the seat.
-bool sameSeat(const char* at, const Pending& seat) {
+// Whether the record at holds the seat of header and name.
+bool sameSeat(const char* at, const Header& header, const char* name) {
   Header seen{};
   std::memcpy(&seen, at, kHeader);
-  std::uint32_t course = 0;
-  std::size_t size = 0;
-  const char* name = readShape(at, seen, course, size);
-  name += seen.lineStep == kFarStep ? kFarLine : 0;
-  return course == seat.course && size == seat.size && std::memcmp(name, seat.name, size) == 0;
+  return seen.course == header.course && seen.size == header.size &&
+         std::memcmp(nameOf(at, seen), name, header.size) == 0;
 }
 
 // Asks for the cache line at from memory, where the compiler can.
@@ -70,9 +103,15 @@ void prefetch(const void* at) {
 
 }  // namespace
 
-// Room for a record of size bytes in a new block, the last one being full;
-// nullptr when memory for it cannot be had.
-char* SeatLedger::roomInNewBlock(std::size_t size) {
+// Room for a record of size bytes at the end of the last block, or in a new
+// one; nullptr when memory for it cannot be had.
+char* SeatLedger::roomFor(std::size_t size) {
+  if (!blocks_.empty() && blocks_.back().size - blocks_.back().used >= size) {
+    Block& last = blocks_.back();
+    char* const at = last.bytes.get() + last.used;
+    last.used += size;
+    return at;
+  }
   // A record longer than a block gets a block of its own. The places of the
   // records are numbered in 32 bits, less the 0 of a free slot.
   if ((blocks_.size() + 1) * kPlacesPerBlock >= UINT32_MAX) {
@@ -91,12 +130,35 @@ char* SeatLedger::roomInNewBlock(std::size_t size) {
   } catch (const std::length_error&) {
     return nullptr;
   }
-  if (blocks_.size() > 1) {
-    blocks_[blocks_.size() - 2].used = static_cast<std::size_t>(next_ - blocks_[blocks_.size() - 2].bytes.get());
-  }
-  next_ = at + size;
-  end_ = at + blockSize;
   return at;
+}
+
+bool SeatLedger::record(int course, std::string_view studentName, long long line) {
+  const long long step = line - lastLine_;
+  const bool far = step >= kFarStep;
+  const std::size_t size = recordSize(studentName.size(), far);
+  if (size < studentName.size() || studentName.size() > UINT32_MAX) {
+    return false;
+  }
+  char* at = roomFor(size);
+  if (at == nullptr) {
+    return false;
+  }
+  const Header header{static_cast<std::uint32_t>(course), static_cast<std::uint32_t>(studentName.size()),
+                      far ? kFarStep : static_cast<std::uint32_t>(step)};
+  std::memcpy(at, &header, kHeader);
+  at += kHeader;
+  if (far) {
+    const std::int64_t whole = line;
+    std::memcpy(at, &whole, kFarLine);
+    at += kFarLine;
+  }
+  if (!studentName.empty()) {
+    std::memcpy(at, studentName.data(), studentName.size());
+  }
+  lastLine_ = line;
+  ++count_;
+  return true;
 }
 
 bool SeatLedger::findRepeats(RepeatedSeats& repeats) const {
@@ -122,7 +184,7 @@ bool SeatLedger::findRepeats(RepeatedSeats& repeats) const {
   const auto place = [&](const Pending& seat) {
     std::size_t slot = firstSlot(seat.hash);
     for (; slots[slot].place != 0; slot = slot + 1 < slotCount ? slot + 1 : 0) {
-      if (slots[slot].hash == seat.hash && sameSeat(recordAt(slots[slot].place), seat)) {
+      if (slots[slot].hash == seat.hash && sameSeat(recordAt(slots[slot].place), seat.header, seat.name)) {
         if (repeats.count++ == 0) {
           repeats.firstLine = seat.line;
         }
@@ -141,34 +203,29 @@ bool SeatLedger::findRepeats(RepeatedSeats& repeats) const {
   long long line = 0;
   for (std::size_t block = 0; block < blocks_.size(); ++block) {
     const char* const start = blocks_[block].bytes.get();
-    const std::size_t used =
-        block + 1 < blocks_.size() ? blocks_[block].used : static_cast<std::size_t>(next_ - start);
-    for (std::size_t offset = 0; offset < used;) {
+    for (std::size_t offset = 0; offset < blocks_[block].used;) {
       Pending& next = pending[asked % kAhead];
       if (asked - placed == kAhead) {
         place(next);
         ++placed;
       }
       const char* const at = start + offset;
-      Header header{};
-      std::memcpy(&header, at, kHeader);
-      const char* rest = readShape(at, header, next.course, next.size);
-      const bool far = header.lineStep == kFarStep;
+      std::memcpy(&next.header, at, kHeader);
+      const bool far = next.header.lineStep == kFarStep;
       if (far) {
         std::int64_t whole = 0;
-        std::memcpy(&whole, rest, kFarLine);
+        std::memcpy(&whole, at + kHeader, kFarLine);
         line = whole;
-        rest += kFarLine;
       } else {
-        line += header.lineStep;
+        line += next.header.lineStep;
       }
       next.line = line;
-      next.name = rest;
-      next.hash = header.hash;
+      next.name = nameOf(at, next.header);
+      next.hash = hashOf(next.header.course, next.name, next.header.size);
       next.place = static_cast<std::uint32_t>(block * kPlacesPerBlock + offset / kAlign + 1);
       prefetch(&slots[firstSlot(next.hash)]);
       ++asked;
-      offset += recordSize(next.size, far, header.shape == kLongShape);
+      offset += recordSize(next.header.size, far);
     }
   }
   for (; placed < asked; ++placed) {
