@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <istream>
+#include <new>
+#include <stdexcept>
 #include <streambuf>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -27,6 +30,26 @@ bool textFollows(std::istream& in) {
     buffer.sbumpc();
   }
   return false;
+}
+
+// Counts the names that the sealed table holds more than once, and keeps the
+// first of them. In name order twins are neighbours, so one pass finds them.
+void findTwins(const CourseTable& courses, int numCourses, CourseFileReading& reading, std::istream& coursesIn) {
+  for (int k = 1; k < numCourses; ++k) {
+    const std::string_view name = courses[k].name;
+    // Counted once, where the second record of a name follows its first.
+    if (!name.empty() && name == courses[k - 1].name && (k < 2 || courses[k - 2].name != name)) {
+      if (reading.twinNames++ == 0) {
+        try {
+          reading.firstTwin.assign(name.data(), name.size());
+        } catch (const std::bad_alloc&) {
+          coursesIn.setstate(std::ios::badbit);
+        } catch (const std::length_error&) {
+          coursesIn.setstate(std::ios::badbit);
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -68,5 +91,6 @@ CourseFileReading readCourses(std::istream& coursesIn, int numCourses, CourseTab
     reading.end = CourseFileEnd::textAfter;
   }
   courses.seal();
+  findTwins(courses, numCourses, reading, coursesIn);
   return reading;
 }

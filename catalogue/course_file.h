@@ -9,6 +9,7 @@
 #define ENROLL_CATALOGUE_COURSE_FILE_H_
 
 #include <istream>
+#include <string>
 
 #include "catalogue/course_table.h"
 
@@ -30,6 +31,11 @@ struct LoadWatcher {
 struct CourseFileReading {
   CourseFileEnd end = CourseFileEnd::asCounted;
   int wholeRecords = 0;  // records read with both name and capacity
+  // Names listed more than once (an empty name is never counted), and the
+  // first of them in name order. Only the first record of a name takes
+  // students.
+  int twinNames = 0;
+  std::string firstTwin;
 };
 
 // Reads exactly numCourses records from coursesIn into courses, in name order,
@@ -42,8 +48,10 @@ struct CourseFileReading {
 // empty-named, as after any failure. What follows the last record is only
 // looked at, up to its first byte that is not whitespace, and only as far as
 // the stream can give it without waiting (rdbuf()->in_avail() > 0). Returns
-// how the file matched its count, for the caller to say. A watcher, when
-// given, hears how far the load has come.
+// how the file matched its count and which names it lists more than once,
+// for the caller to say; if memory for the first such name cannot be had,
+// badbit is set on coursesIn. A watcher, when given, hears how far the load
+// has come.
 // REQUIRES: courses holds numCourses default records; numCourses >= 0.
 CourseFileReading readCourses(std::istream& coursesIn, int numCourses, CourseTable& courses,
                               const LoadWatcher* watcher = nullptr);

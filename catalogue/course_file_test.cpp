@@ -79,6 +79,34 @@ TEST(ReadCoursesTest, ReadsRecordsIntoNameOrder) {
   }
 }
 
+// Names listed more than once are counted once each, the first of them in
+// name order named; the empty names of a short file are no twins.
+TEST(ReadCoursesTest, CountsNamesListedMoreThanOnce) {
+  struct Case {
+    const char* what;
+    int numCourses;
+    std::string records;
+    int twinNames;
+    std::string firstTwin;
+  };
+  const std::vector<Case> cases = {
+      {"none", 3, "C 1 B 2 A 3", 0, ""},
+      {"one name twice", 3, "\xC3\x96KON-207-05 60\nA 1\n\xC3\x96KON-207-05 999\n", 1, "\xC3\x96KON-207-05"},
+      {"one name three times", 3, "X 1 X 2 X 3", 1, "X"},
+      {"two names, the first in name order", 5, "ZED 1 ABC 1 ZED 2 Q 1 ABC 2", 2, "ABC"},
+      {"differ in case", 2, "a 1 A 1", 0, ""},
+      {"a prefix is no twin", 2, "AB 1 A 1", 0, ""},
+      {"the empty names of a short file", 4, "A 1", 0, ""},
+      {"a name and its twin with a NUL", 2, std::string("A\0B 1 A\0B 2", 11), 1, std::string("A\0B", 3)},
+  };
+  for (const Case& c : cases) {
+    CourseFileReading reading;
+    read(c.numCourses, c.records, &reading);
+    EXPECT_EQ(reading.twinNames, c.twinNames) << c.what;
+    EXPECT_EQ(reading.firstTwin, c.firstTwin) << c.what;
+  }
+}
+
 TEST(ReadCoursesTest, ReadsNothingAfterTheLastRecord) {
   std::istringstream in("A 1 B 2 rest of file");
   CourseTable table(2);

@@ -114,6 +114,26 @@ void warnAboutCatalogue(const char* path, int numCourses, const CourseFileReadin
   }
 }
 
+// Says which course names the catalogue lists more than once: requests go
+// to the first record of each, and the others never take a student.
+void warnAboutTwins(const char* path, const CourseFileReading& catalogue) {
+  if (catalogue.twinNames == 0) {
+    return;
+  }
+  char count[kGroupedSize];
+  const bool one = catalogue.twinNames == 1;
+  Line line;
+  for (const char* part :
+       {"enroll: ", path, ": warning: ", grouped(catalogue.twinNames, count),
+        one ? " course name is listed more than once (\"" : " course names are listed more than once (the first: \""}) {
+    line.add(part);
+  }
+  // The name as it stands in the file, NUL bytes and all.
+  line.add(catalogue.firstTwin.data(), catalogue.firstTwin.size());
+  line.add(one ? "\"); only the first takes students\n" : "\"); only the first of each takes students\n");
+  line.write();
+}
+
 // The course file's line, if it has one; whether it said a failure.
 bool sayHowTheCourseFileEnded(const RunEnd& end) {
   char digits[kDecimalSize];
@@ -131,10 +151,53 @@ bool sayHowTheCourseFileEnded(const RunEnd& end) {
     case RunStatus::completed:
     case RunStatus::inputFailed:
       warnAboutCatalogue(end.coursePath, end.run.numCourses, end.run.catalogue);
+      warnAboutTwins(end.coursePath, end.run.catalogue);
       return false;
     default:
       return false;
   }
+}
+
+// Says how many requests named a course the catalogue does not hold; when
+// none named one, that the files are likely not what was meant.
+void warnAboutUnknownCourses(const char* path, const RequestTally& requests) {
+  const long long unknown = requests.unknownCourse;
+  if (unknown == 0) {
+    return;
+  }
+  char counted[kLongGroupedSize];
+  char decided[kLongGroupedSize];
+  char line[kLongGroupedSize];
+  if (unknown == requests.decided) {
+    const char* const causes =
+        " names a course of the catalogue: is it a spreadsheet not saved as text, a file in another encoding "
+        "than the course file, or the wrong file?";
+    if (unknown == 1) {
+      complain(path, {"warning: the only request names no course of the catalogue: is it a spreadsheet not saved "
+                      "as text, a file in another encoding than the course file, or the wrong file?"});
+    } else {
+      complain(path, {"warning: none of the ", groupedLong(requests.decided, decided), " requests", causes});
+    }
+    return;
+  }
+  const char* const where = unknown == 1 ? " names no course of the catalogue (on line "
+                                         : " name no course of the catalogue (the first on line ";
+  complain(path, {"warning: ", groupedLong(unknown, counted), " of ", groupedLong(requests.decided, decided),
+                  " requests", where, groupedLong(requests.firstUnknownLine, line), ")"});
+}
+
+// Says how many accepted requests gave a student a seat they already held.
+void warnAboutRepeatedSeats(const char* path, const RequestTally& requests) {
+  const long long repeated = requests.repeatedSeat;
+  if (repeated == 0) {
+    return;
+  }
+  char counted[kLongGroupedSize];
+  char line[kLongGroupedSize];
+  complain(path, {"warning: ", groupedLong(repeated, counted),
+                  repeated == 1 ? " request gave a student a second seat in a course (on line "
+                                : " requests gave a student a second seat in a course (the first on line ",
+                  groupedLong(requests.firstRepeatedLine, line), ")"});
 }
 
 // The enrollment file's line, if it has one; whether it said a failure.
@@ -143,13 +206,15 @@ bool sayHowTheEnrollmentFileEnded(const RunEnd& end) {
     complain(end.enrollmentPath, {reasonFor(end.enrollmentError)});
     return true;
   }
-  const int without = end.run.requestsWithoutStudent;
+  const int without = end.run.requests.withoutStudent;
   if (without > 0) {
     char digits[kDecimalSize];
     complain(end.enrollmentPath, {"warning: ", decimal(without, digits),
                                   without == 1 ? " request had no student name on its line"
                                                : " requests had no student name on their line"});
   }
+  warnAboutUnknownCourses(end.enrollmentPath, end.run.requests);
+  warnAboutRepeatedSeats(end.enrollmentPath, end.run.requests);
   return false;
 }
 

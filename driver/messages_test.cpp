@@ -96,7 +96,7 @@ TEST(MessagesTest, EachFileSaysItsFirstFailureOrItsWarning) {
   RunEnd warned = ended(RunStatus::completed);
   warned.run.numCourses = 1;
   warned.run.catalogue.end = CourseFileEnd::endsEarly;
-  warned.run.requestsWithoutStudent = 1;
+  warned.run.requests.withoutStudent = 1;
   cases.push_back({"warnings only", warned,
                    "enroll: c.txt: warning: the count says 1 course but the file ends after 0\n"
                    "enroll: e.txt: warning: 1 request had no student name on its line\n",
@@ -159,7 +159,59 @@ TEST(MessagesTest, WarningsCountInWordsThatAgree) {
     end.run.numCourses = c.numCourses;
     end.run.catalogue.end = c.end;
     end.run.catalogue.wholeRecords = c.wholeRecords;
-    end.run.requestsWithoutStudent = c.requestsWithoutStudent;
+    end.run.requests.withoutStudent = c.requestsWithoutStudent;
+    CaptureStderr capture;
+    EXPECT_EQ(sayHowTheRunEnded(end), 0) << c.lines;
+    EXPECT_EQ(capture.text(), asWritten(c.lines));
+  }
+}
+
+// The warnings of names listed twice, unknown courses and repeated seats:
+// counts grouped in threes, singular for 1, and the plain word when no
+// request named a course at all. None of them changes the status.
+TEST(MessagesTest, WarnsOfTwinsUnknownCoursesAndRepeatedSeats) {
+  const char* const causes =
+      ": is it a spreadsheet not saved as text, a file in another encoding than the course file, or the wrong "
+      "file?\n";
+  struct Case {
+    int twinNames;
+    std::string firstTwin;
+    long long decided, unknown, firstUnknown, repeated, firstRepeated;
+    std::string lines;
+  };
+  const std::vector<Case> cases = {
+      {2, "\xC3\x96KON-207-05", 0, 0, 0, 0, 0,
+       "enroll: c.txt: warning: 2 course names are listed more than once (the first: \"\xC3\x96KON-207-05\"); "
+       "only the first of each takes students\n"},
+      {1, "A", 0, 0, 0, 0, 0,
+       "enroll: c.txt: warning: 1 course name is listed more than once (\"A\"); only the first takes students\n"},
+      {1, std::string("A\0B", 3), 0, 0, 0, 0, 0,
+       std::string("enroll: c.txt: warning: 1 course name is listed more than once (\"A\0B\"); only the first takes "
+                   "students\n",
+                   102)},
+      {0, "", 100000, 1204, 3, 0, 0,
+       "enroll: e.txt: warning: 1,204 of 100,000 requests name no course of the catalogue (the first on line 3)\n"},
+      {0, "", 2, 1, 1234, 0, 0,
+       "enroll: e.txt: warning: 1 of 2 requests names no course of the catalogue (on line 1,234)\n"},
+      {0, "", 100000, 100000, 1, 0, 0,
+       std::string("enroll: e.txt: warning: none of the 100,000 requests names a course of the catalogue") + causes},
+      {0, "", 1, 1, 1, 0, 0,
+       std::string("enroll: e.txt: warning: the only request names no course of the catalogue") + causes},
+      {0, "", 3000, 0, 0, 797, 1204,
+       "enroll: e.txt: warning: 797 requests gave a student a second seat in a course (the first on line 1,204)\n"},
+      {0, "", 3000, 0, 0, 1, 7,
+       "enroll: e.txt: warning: 1 request gave a student a second seat in a course (on line 7)\n"},
+      {0, "", 0, 0, 0, 0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    RunEnd end = ended(RunStatus::completed);
+    end.run.catalogue.twinNames = c.twinNames;
+    end.run.catalogue.firstTwin = c.firstTwin;
+    end.run.requests.decided = c.decided;
+    end.run.requests.unknownCourse = c.unknown;
+    end.run.requests.firstUnknownLine = c.firstUnknown;
+    end.run.requests.repeatedSeat = c.repeated;
+    end.run.requests.firstRepeatedLine = c.firstRepeated;
     CaptureStderr capture;
     EXPECT_EQ(sayHowTheRunEnded(end), 0) << c.lines;
     EXPECT_EQ(capture.text(), asWritten(c.lines));

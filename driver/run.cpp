@@ -1,7 +1,6 @@
 #include "driver/run.h"
 
 #include "catalogue/course_table.h"
-#include "enrollment/enrollment.h"
 #include "report/report.h"
 
 namespace {
@@ -35,7 +34,7 @@ RunOutcome runEnrollment(std::istream& coursesIn, std::istream& enrollmentIn, st
   if (failed(coursesIn)) {
     return outcome;
   }
-  outcome.requestsWithoutStudent = processEnrollments(enrollmentIn, numCourses, courses);
+  outcome.requests = processEnrollments(enrollmentIn, numCourses, courses);
   if (failed(enrollmentIn)) {
     return outcome;
   }

@@ -10,6 +10,7 @@
 
 #include "catalogue/course_count.h"
 #include "catalogue/course_file.h"
+#include "enrollment/enrollment.h"
 
 // How a run ended: completed, or why it stopped. A run that stopped wrote
 // nothing to the report; one that stopped on the course file decided nothing,
@@ -30,8 +31,8 @@ struct RunOutcome {
   int numCourses = 0;  // the course count, once it was read
   // How the course file matched its count, once the catalogue was read.
   CourseFileReading catalogue;
-  // Decided requests whose student name was not on their course name's line.
-  int requestsWithoutStudent = 0;
+  // What was counted of the decided requests.
+  RequestTally requests;
 };
 
 // Reads the course count from coursesIn, creates a table of exactly that many

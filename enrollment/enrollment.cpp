@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "enrollment/request_reader.h"
+#include "enrollment/seat_ledger.h"
 #include "enrollment/stream_areas.h"
 
 namespace {
@@ -44,11 +45,13 @@ void announce(std::string_view studentName, std::string_view decision, std::stri
 
 }  // namespace
 
-int processEnrollments(std::istream& enrollmentIn, int numCourses, CourseTable& courses) {
+RequestTally processEnrollments(std::istream& enrollmentIn, int numCourses, CourseTable& courses) {
   std::streambuf& in = *enrollmentIn.rdbuf();
   RequestReader requests(in);
+  SeatLedger seats;
   std::string_view courseName;
-  int withoutStudent = 0;
+  RequestTally tally;
+  bool seatLost = false;
   // End of file alone does not stop the loop: a last request with a course
   // name but no student name is still decided. Only a course name that
   // cannot be read does.
@@ -62,18 +65,36 @@ int processEnrollments(std::istream& enrollmentIn, int numCourses, CourseTable& 
     }
     // Only the end of the file leaves the name empty.
     if (nameOnLaterLine || studentName.empty()) {
-      ++withoutStudent;
+      ++tally.withoutStudent;
     }
     // The course name itself is the search key: nothing is copied.
     const int index = findCourse(courses, numCourses, courseName);
     const bool accepted = index >= 0 && courses[index].enrolled < courses[index].capacity;
+    if (accepted) {
+      // Recorded before the line is shown: a seat that cannot be recorded
+      // leaves the request undecided.
+      if (!seats.record(index, studentName, requests.courseLine())) {
+        seatLost = true;
+        break;
+      }
+    } else if (index < 0 && tally.unknownCourse++ == 0) {
+      tally.firstUnknownLine = requests.courseLine();
+    }
+    ++tally.decided;
     announce(studentName, accepted ? kAccepted : kRefused, courseName);
     if (accepted) {
       courses.enrollOne(index);
     }
   }
-  if (requests.outOfMemory() || in.pubsync() == -1) {
+  if (seatLost || requests.outOfMemory() || in.pubsync() == -1) {
+    enrollmentIn.setstate(std::ios::badbit);
+    return tally;
+  }
+  RepeatedSeats repeats;
+  if (!seats.findRepeats(repeats)) {
     enrollmentIn.setstate(std::ios::badbit);
   }
-  return withoutStudent;
+  tally.repeatedSeat = repeats.count;
+  tally.firstRepeatedLine = repeats.firstLine;
+  return tally;
 }

@@ -19,7 +19,8 @@ namespace {
 struct Outcome {
   std::string output;
   std::vector<int> enrolled;  // per table slot
-  int withoutStudent = 0;     // what processEnrollments returned
+  int withoutStudent = 0;     // what processEnrollments counted
+  RequestTally tally;
 };
 
 // Hands its text over a few bytes at a time through one small window that
@@ -66,7 +67,8 @@ Outcome decide(const std::vector<std::pair<std::string, int>>& catalogue, const 
   Outcome outcome;
   {
     const CaptureStdout capture;
-    outcome.withoutStudent = processEnrollments(in, table->size(), *table);
+    outcome.tally = processEnrollments(in, table->size(), *table);
+    outcome.withoutStudent = outcome.tally.withoutStudent;
     outcome.output = capture.text();
   }
   for (const Course& course : recordsOf(*table)) {
@@ -135,6 +137,51 @@ TEST(ProcessEnrollmentsTest, DecidesEachRequestInFileOrder) {
       EXPECT_EQ(outcome.withoutStudent, c.withoutStudent) << c.what << ", " << step << " bytes at a time";
     }
   }
+}
+
+// What is counted to be warned about: requests for a course the catalogue
+// does not hold, and seats given to a student who held one in that course,
+// each with the line of its first. The lines are those of the course names,
+// whatever blank lines, names on later lines or refills lie between.
+TEST(ProcessEnrollmentsTest, CountsUnknownCoursesAndRepeatedSeatsWithTheirFirstLine) {
+  struct Case {
+    const char* what;
+    std::string requests;
+    long long decided, unknown, firstUnknown, repeated, firstRepeated;
+  };
+  const std::vector<Case> cases = {
+      {"none of either", "ART Al\nCS101 Al\nART Bo\n", 3, 0, 0, 0, 0},
+      {"unknown after blank lines", "ART Al\n\n\nGEO Al\nGEO Bo\n", 3, 2, 4, 0, 0},
+      {"a full course is not unknown", "CS101 Al\nCS101 Bo\n", 2, 0, 0, 0, 0},
+      {"capacity 0 is not unknown", "BIO Al\n", 1, 0, 0, 0, 0},
+      {"wrong case is unknown", "art Al\n", 1, 1, 1, 0, 0},
+      {"a student name on a later line", "ART\n\nAl\nGEO Bo\n", 2, 1, 4, 0, 0},
+      {"a second seat, refused third", "CS101 Al\nART Al\nART Al\nART Al\n", 4, 0, 0, 1, 3},
+      {"names differ by a blank at the end", "ART Al\nART Al \n", 2, 0, 0, 0, 0},
+      {"names differ in case", "ART Al\nART al\n", 2, 0, 0, 0, 0},
+      {"same student in two courses", "ART Al\nCS101 Al\n", 2, 0, 0, 0, 0},
+      {"lines counted by their LF alone", "GEO Al\r\n\r\nART Bo\r\nART Bo\r\nGEO Cy\r\n", 4, 2, 1, 1, 4},
+      {"no final line feed", "ART Al\nART Al", 2, 0, 0, 1, 2},
+  };
+  for (const Case& c : cases) {
+    for (const std::size_t step : {0, 1, 3}) {
+      const Outcome outcome = decide({{"ART", 2}, {"BIO", 0}, {"CS101", 1}}, c.requests, step);
+      const RequestTally& t = outcome.tally;
+      EXPECT_EQ(t.decided, c.decided) << c.what << ", " << step << " bytes at a time";
+      EXPECT_EQ(t.unknownCourse, c.unknown) << c.what << ", " << step << " bytes at a time";
+      EXPECT_EQ(t.firstUnknownLine, c.firstUnknown) << c.what << ", " << step << " bytes at a time";
+      EXPECT_EQ(t.repeatedSeat, c.repeated) << c.what << ", " << step << " bytes at a time";
+      EXPECT_EQ(t.firstRepeatedLine, c.firstRepeated) << c.what << ", " << step << " bytes at a time";
+    }
+  }
+}
+
+// A repeated seat is still a seat: it is decided as any request and counts.
+TEST(ProcessEnrollmentsTest, RepeatedSeatsAreDecidedAsBefore) {
+  const Outcome outcome = decide({{"ART", 2}}, "ART Al\nART Al\nART Bo\n");
+  EXPECT_EQ(outcome.output, "Al has enrolled in ART\nAl has enrolled in ART\nBo cannot be enrolled in ART\n");
+  EXPECT_EQ(outcome.enrolled, (std::vector<int>{2}));
+  EXPECT_EQ(outcome.tally.repeatedSeat, 1);
 }
 
 TEST(ProcessEnrollmentsTest, EmptyCatalogueRefusesEverything) {

@@ -31,14 +31,14 @@ bool RequestReader::fill() {
   return !atEnd_;
 }
 
-// Skips whitespace; returns whether a LF was among it.
+// Skips whitespace, counting its LFs; returns whether there was one.
 bool RequestReader::skipSpace() {
-  bool lineFeed = false;
+  const long long before = line_;
   while (fill()) {
     const char* at = GetArea::next(in_);
     const char* const end = GetArea::end(in_);
     while (at < end && isSpace(*at)) {
-      lineFeed = lineFeed || *at == '\n';
+      line_ += *at == '\n' ? 1 : 0;
       ++at;
     }
     GetArea::take(in_, at);
@@ -46,7 +46,7 @@ bool RequestReader::skipSpace() {
       break;
     }
   }
-  return lineFeed;
+  return line_ != before;
 }
 
 bool RequestReader::readCourseName(std::string_view& courseName) {
@@ -55,6 +55,7 @@ bool RequestReader::readCourseName(std::string_view& courseName) {
   if (outOfMemory_ || !fill()) {
     return false;
   }
+  courseLine_ = line_;
   const char* start = GetArea::next(in_);
   const char* const end = GetArea::end(in_);
   const char* at = start;
@@ -104,6 +105,7 @@ std::string_view RequestReader::readStudentName(bool& onLaterLine) {
   const auto* lineEnd = static_cast<const char*>(std::memchr(start, '\n', static_cast<std::size_t>(end - start)));
   if (lineEnd != nullptr) {
     GetArea::take(in_, lineEnd + 1);
+    ++line_;
     return {start, static_cast<std::size_t>(lineEnd - start)};
   }
   try {
@@ -116,6 +118,7 @@ std::string_view RequestReader::readStudentName(bool& onLaterLine) {
       studentJoin_.append(start, lineEnd != nullptr ? lineEnd : end);
       GetArea::take(in_, lineEnd != nullptr ? lineEnd + 1 : end);
       if (lineEnd != nullptr) {
+        ++line_;
         break;
       }
     }

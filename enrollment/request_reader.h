@@ -38,6 +38,9 @@ class RequestReader {
   // break was skipped: the name is not on the course name's line.
   std::string_view readStudentName(bool& onLaterLine);
 
+  // The line, counted from 1, that the last course name read stands on.
+  long long courseLine() const { return courseLine_; }
+
   // Whether a name did not fit in memory; nothing more can be read then.
   bool outOfMemory() const { return outOfMemory_; }
 
@@ -48,6 +51,8 @@ class RequestReader {
   std::streambuf& in_;
   bool atEnd_ = false;
   bool outOfMemory_ = false;
+  long long line_ = 1;  // the line the next byte stands on
+  long long courseLine_ = 0;
   std::string_view* keep_ = nullptr;  // a view to move out of the buffer before it refills
   std::string courseJoin_;
   std::string courseKept_;

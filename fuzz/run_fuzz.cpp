@@ -15,8 +15,10 @@
 #include <cstdint>
 #include <map>
 #include <numeric>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue/course.h"
@@ -34,6 +36,9 @@ constexpr int kMaxCourses = 64;
 struct Expected {
   std::string output;
   std::string report;
+  RequestTally tally;  // of the counts it warns about, all but withoutStudent
+  int twinNames = 0;
+  std::string firstTwin;
 };
 
 Expected decide(const std::vector<model::Record>& records, const std::vector<model::Request>& requests) {
@@ -42,13 +47,22 @@ Expected decide(const std::vector<model::Record>& records, const std::vector<mod
     firstNamed.emplace(records[k].name, k);  // keeps the first of equal names
   }
   std::vector<long> enrolled(records.size(), 0);
+  std::set<std::pair<std::string, std::string>> seats;
   Expected expected;
+  RequestTally& tally = expected.tally;
   for (const model::Request& request : requests) {
     const auto found = firstNamed.find(request.course);
     const bool accepted = found != firstNamed.end() && enrolled[found->second] < records[found->second].capacity;
     if (accepted) {
       ++enrolled[found->second];
+      if (!seats.emplace(request.course, request.student).second && tally.repeatedSeat++ == 0) {
+        tally.firstRepeatedLine = request.line;
+      }
     }
+    if (found == firstNamed.end() && tally.unknownCourse++ == 0) {
+      tally.firstUnknownLine = request.line;
+    }
+    ++tally.decided;
     expected.output += request.student + (accepted ? " has enrolled in " : " cannot be enrolled in ") + request.course;
     expected.output += '\n';
   }
@@ -58,6 +72,17 @@ Expected decide(const std::vector<model::Record>& records, const std::vector<mod
                    [&](std::size_t a, std::size_t b) { return records[a].name < records[b].name; });
   for (const std::size_t k : order) {
     expected.report += "\"" + records[k].name + "\"," + std::to_string(enrolled[k]) + "\n";
+  }
+  std::map<std::string, int> listed;
+  for (const model::Record& record : records) {
+    if (!record.name.empty()) {
+      ++listed[record.name];
+    }
+  }
+  for (const auto& [name, times] : listed) {
+    if (times > 1 && expected.twinNames++ == 0) {
+      expected.firstTwin = name;  // the first in name order
+    }
   }
   return expected;
 }
@@ -98,10 +123,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const CourseFileReading reading = readCourses(coursesIn, numCourses, table);
 
   std::string output;
-  int withoutStudent = 0;
+  RequestTally tally;
   {
     const CaptureStdout capture;
-    withoutStudent = processEnrollments(enrollmentIn, numCourses, table);
+    tally = processEnrollments(enrollmentIn, numCourses, table);
     output = capture.text();
   }
   std::ostringstream reportOut;
@@ -110,13 +135,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const model::Catalogue catalogue = model::catalogue(courseFile, numCourses);
   const std::vector<model::Request> requests = model::requests(enrollment);
   const Expected expected = decide(catalogue.records, requests);
+  // The decisions and the report are the model's, which counts nothing for a
+  // warning: what is counted to warn about never changes them.
   check(output == expected.output);
   check(reportOut.str() == expected.report);
-  // What the tool warns about: how the catalogue matched its count, and the
-  // requests whose student name was not on their line.
+  // What the tool warns about: how the catalogue matched its count, the names
+  // it lists twice, the requests whose student name was not on their line,
+  // that name no course, or that gave a student a second seat.
   check(sameEnd(reading.end, catalogue.end));
   check(reading.wholeRecords == catalogue.wholeRecords);
-  check(withoutStudent ==
+  check(reading.twinNames == expected.twinNames && reading.firstTwin == expected.firstTwin);
+  check(tally.withoutStudent ==
         std::count_if(requests.begin(), requests.end(), [](const model::Request& r) { return !r.studentOnItsLine; }));
+  check(tally.decided == expected.tally.decided);
+  check(tally.unknownCourse == expected.tally.unknownCourse);
+  check(tally.firstUnknownLine == expected.tally.firstUnknownLine);
+  check(tally.repeatedSeat == expected.tally.repeatedSeat);
+  check(tally.firstRepeatedLine == expected.tally.firstRepeatedLine);
   return 0;
 }

@@ -12,6 +12,7 @@
 #ifndef ENROLL_FUZZ_TEXT_MODEL_H_
 #define ENROLL_FUZZ_TEXT_MODEL_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -178,6 +179,7 @@ struct Request {
   std::string course;
   std::string student;
   bool studentOnItsLine = true;  // false: taken from a later line, or none
+  long long line = 0;            // of the course name, from 1
 };
 
 // Requests: a token, whitespace including line ends, the rest of the line.
@@ -195,6 +197,7 @@ inline std::vector<Request> requests(const std::string& text) {
       return found;
     }
     Request request;
+    request.line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
     while (at < text.size() && !isSpace(text[at])) {
       request.course += text[at++];
     }

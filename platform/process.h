@@ -41,9 +41,11 @@ void forgetOnFatalSignal();
 void holdFatalSignals();
 void releaseFatalSignals();
 
-// Hands "pause" to the command processor: on Windows it keeps the console
-// window open until a key is pressed. Elsewhere there is no such command and
-// nothing happens.
+// Hands "pause" to the command processor when standard input and standard
+// output are both a console: on Windows it keeps the console window open
+// until a key is pressed. With either redirected nothing happens, so that no
+// prompt is written into a file and no run waits for a key. Elsewhere there
+// is no such command and nothing happens.
 void pauseConsole();
 
 #endif  // ENROLL_PLATFORM_PROCESS_H_

@@ -4,7 +4,7 @@ namespace {
 
 // Writes count from the end of digits, of size bytes, backwards, with a
 // comma every three digits when grouping; returns where it begins.
-const char* backwards(int count, char* digits, std::size_t size, bool grouping) {
+const char* backwards(long long count, char* digits, std::size_t size, bool grouping) {
   char* at = digits + size - 1;
   *at = '\0';
   int place = 0;
@@ -24,3 +24,5 @@ const char* backwards(int count, char* digits, std::size_t size, bool grouping) 
 const char* decimal(int count, char* digits) { return backwards(count, digits, kDecimalSize, false); }
 
 const char* grouped(int count, char* digits) { return backwards(count, digits, kGroupedSize, true); }
+
+const char* groupedLong(long long count, char* digits) { return backwards(count, digits, kLongGroupedSize, true); }

@@ -10,6 +10,7 @@
 // comma between each three digits.
 constexpr std::size_t kDecimalSize = 11;
 constexpr std::size_t kGroupedSize = 14;
+constexpr std::size_t kLongGroupedSize = 27;
 
 // Writes count in decimal ("48000") into digits, which holds kDecimalSize
 // bytes, and returns where the digits begin.
@@ -20,5 +21,9 @@ const char* decimal(int count, char* digits);
 // kGroupedSize bytes.
 // REQUIRES: count >= 0.
 const char* grouped(int count, char* digits);
+
+// The same for a long long count, into digits of kLongGroupedSize bytes.
+// REQUIRES: count >= 0.
+const char* groupedLong(long long count, char* digits);
 
 #endif  // ENROLL_TEXT_DECIMAL_H_

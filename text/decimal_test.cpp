@@ -28,7 +28,11 @@ TEST(DecimalTest, WritesEveryDigitAndGroupsThemInThrees) {
     char groups[kGroupedSize];
     EXPECT_EQ(std::string(decimal(c.count, digits)), c.plain);
     EXPECT_EQ(std::string(grouped(c.count, groups)), c.inGroups);
+    char longGroups[kLongGroupedSize];
+    EXPECT_EQ(std::string(groupedLong(c.count, longGroups)), c.inGroups);
   }
+  char longGroups[kLongGroupedSize];
+  EXPECT_EQ(std::string(groupedLong(LLONG_MAX, longGroups)), "9,223,372,036,854,775,807");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/console.h"
+
 void keepStandardDescriptorsOpen() {}
 
 void surviveReadersThatGoAway() {}
@@ -17,5 +19,10 @@ void holdFatalSignals() {}
 void releaseFatalSignals() {}
 
 void pauseConsole() {
-  std::system("pause");  // NOLINT(cert-env33-c): the fixed command is the point.
+  // Only a person at a console can answer the pause, and its prompt goes to
+  // standard output: with either redirected, it would wait for a key nobody
+  // is told to press, or write its prompt into a file.
+  if (isConsole(0) && isConsole(1)) {
+    std::system("pause");  // NOLINT(cert-env33-c): the fixed command is the point.
+  }
 }

@@ -5,7 +5,7 @@ PROBE is a copy of enroll linked with failing_allocator.cpp. It first runs
 with no failure, which counts the run's allocations; then once for each of
 them with only that one failing, and once for each with it and every later
 one failing. Every such run must end as the unfailed run does (the same
-decisions and report, status 0), or fail cleanly: status 1, one line
+decisions, report and warnings, status 0), or fail cleanly: status 1, one line
 "enroll: PATH: not enough memory..." on standard error for each file it
 concerns (both inputs, when neither could be opened), standard output holding whole
 decision lines of the unfailed run only, the report as it was (or still
@@ -74,7 +74,8 @@ def check(probe, folder, with_report):
             if not unchanged:
                 problems.append(f"{what}: an input was changed")
             if result.returncode == 0:
-                if result.stdout != clean.stdout or report.read_bytes() != clean_report or result.stderr:
+                if result.stdout != clean.stdout or report.read_bytes() != clean_report or \
+                        result.stderr != clean.stderr:
                     problems.append(f"{what}: status 0 but not the unfailed run's output")
                 continue
             if result.returncode != 1:

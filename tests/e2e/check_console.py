@@ -11,6 +11,13 @@ Bytes written with _write would show in the console's code page instead
 (Zoë as ZoÃ«). Wine's terminal shows a character beyond the BMP (an emoji) as
 two U+FFFD whatever the program writes, so those are left to the unit test of
 the conversion.
+
+The pause waits for a key only there, with standard input and standard output
+both on the console: it must show its prompt then, and never when standard
+output goes to a file (nothing may be written into it but the decisions), when
+it is appended to the enrollment file of a run that fails (the input stays as
+it was), or when standard input comes from a file. Those runs must end without
+a key.
 """
 
 import os
@@ -25,9 +32,12 @@ from pathlib import Path
 TIMEOUT_SECONDS = 60
 
 
-def run_on_terminal(command, cwd):
+def run_on_terminal(command, cwd, stdin=None, stdout=None, answer=True):
+    """Runs command with the terminal where stdin and stdout are None; returns its status, what the terminal
+    showed, and whether the pause's prompt was answered (only when answer is true)."""
     controller, terminal = pty.openpty()
-    process = subprocess.Popen(command, cwd=cwd, stdin=terminal, stdout=terminal, stderr=terminal, close_fds=True)
+    process = subprocess.Popen(command, cwd=cwd, stdin=terminal if stdin is None else stdin,
+                               stdout=terminal if stdout is None else stdout, stderr=terminal, close_fds=True)
     os.close(terminal)
     shown = b""
     answered = False
@@ -42,7 +52,7 @@ def run_on_terminal(command, cwd):
             if not chunk:
                 break
             shown += chunk
-        if b"Press any key" in shown and not answered:
+        if answer and b"Press any key" in shown and not answered:
             os.write(controller, b"\r")  # the pause waits for a key
             answered = True
         if process.poll() is not None and not ready:
@@ -50,7 +60,36 @@ def run_on_terminal(command, cwd):
     process.kill()
     process.wait()
     os.close(controller)
-    return process.returncode, shown
+    return process.returncode, shown, answered
+
+
+def check_pause_only_on_a_console(enroll, emulator, work):
+    """The failures of the runs around the pause."""
+    failures = []
+    (work / "c.txt").write_bytes(b"1\nCS101 1\n")
+    (work / "e.txt").write_bytes(b"CS101 Ada Lovelace\n")
+    command = emulator + [enroll, "c.txt", "e.txt", "r.txt"]
+    status, shown, answered = run_on_terminal(command, work)
+    if status != 0 or not answered:
+        failures.append(f"on the console: status {status}, the pause {'was' if answered else 'was not'} shown")
+    with open(work / "decisions.txt", "wb") as decisions:
+        status, shown, _ = run_on_terminal(command, work, stdout=decisions, answer=False)
+    written = (work / "decisions.txt").read_bytes()
+    if status != 0 or written != b"Ada Lovelace has enrolled in CS101\r\n" or b"Press any key" in shown:
+        failures.append(f"output to a file: status {status}, the file holds {written!r}, the console {shown!r}")
+    before = (work / "e.txt").read_bytes()
+    with open(work / "e.txt", "ab") as appended:
+        status, shown, _ = run_on_terminal(emulator + [enroll, "missing.txt", "e.txt", "r.txt"], work, stdout=appended,
+                                           answer=False)
+    after = (work / "e.txt").read_bytes()
+    if status != 1 or after != before or b"Press any key" in shown:
+        failures.append(f"output appended to the enrollment file: status {status}, the file went from {before!r} "
+                        f"to {after!r}, the console {shown!r}")
+    with open(work / "e.txt", "rb") as requests:
+        status, shown, _ = run_on_terminal(command, work, stdin=requests, answer=False)
+    if status != 0 or b"Press any key" in shown or b"Ada Lovelace has enrolled in CS101" not in shown:
+        failures.append(f"input from a file: status {status}, the console {shown!r}")
+    return failures
 
 
 def main():
@@ -60,12 +99,13 @@ def main():
         (work / "courses.txt").write_bytes("2\nΦΥΣ101 5\n数学 5\n".encode())
         (work / "enrollment.txt").write_bytes("ΦΥΣ101 Zoë Ω\n数学 山田 太郎\nΦΥΣ101 ".encode() + b"J\xfcrgen\n")
         (work / "Φάκελος").mkdir()
-        _, decided = run_on_terminal(emulator + [enroll, "courses.txt", "enrollment.txt", "Φάκελος/report.txt"],
-                                     work)
+        _, decided, _ = run_on_terminal(emulator + [enroll, "courses.txt", "enrollment.txt", "Φάκελος/report.txt"],
+                                        work)
         # A report in a folder that does not exist is refused before any decision.
-        _, refused = run_on_terminal(emulator + [enroll, "courses.txt", "enrollment.txt", "Λείπει/report.txt"],
-                                     work)
+        _, refused, _ = run_on_terminal(emulator + [enroll, "courses.txt", "enrollment.txt", "Λείπει/report.txt"],
+                                        work)
         shown = decided + refused
+        pause_failures = check_pause_only_on_a_console(enroll, emulator, work)
     expected = ["Zoë Ω has enrolled in ΦΥΣ101", "山田 太郎 has enrolled in 数学", "Jürgen has enrolled in ΦΥΣ101",
                 "enroll: Λείπει/report.txt: No such file or directory"]
     missing = [line for line in expected if line.encode() not in shown]
@@ -73,8 +113,11 @@ def main():
         print(f"FAIL the console does not show {line!r}")
     if missing:
         print(f"the console showed {shown!r}")
+    for failure in pause_failures:
+        print(f"FAIL {failure}")
+    if missing or pause_failures:
         return 1
-    print("the console shows every line as typed")
+    print("the console shows every line as typed, and the pause only there")
     return 0
 
 

@@ -3,7 +3,9 @@
 
   - The enrollment file is a pseudo-terminal: each request typed gets its
     decision line at once, and one Ctrl-D at the start of a line ends the
-    input (the report is then written).
+    input (the report is then written). After text on a line it takes two:
+    the first hands the text over without a line end, and the request is
+    decided only at the second, which ends the input.
   - The enrollment file is a FIFO whose writer stays open: three requests
     written get their three decision lines while it is still open.
   - The course file is a FIFO whose writer stays open after the catalogue:
@@ -71,6 +73,34 @@ def check_terminal(enroll, work, failures):
             failures.append(f"a terminal: one Ctrl-D did not end the run (status {status})")
         elif (work / "report.txt").read_bytes() != b'"ART200",1\n"CS101",1\n':
             failures.append("a terminal: the report is wrong")
+    finally:
+        if process.poll() is None:
+            process.kill()
+        os.close(master)
+        os.close(slave)
+        process.stdout.close()
+        process.stderr.close()
+
+
+def check_terminal_mid_line(enroll, work, failures):
+    (work / "courses.txt").write_bytes(COURSES)
+    master, slave = pty.openpty()
+    terminal = os.ttyname(slave)
+    process = subprocess.Popen([str(enroll), "courses.txt", terminal, "report.txt"], cwd=work,
+                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    try:
+        os.write(master, b"CS101 Ada Lovelace\x04")  # Ctrl-D after text: the text goes, the line stays open
+        # Nothing can tell that the name is over: no decision may come, and the run goes on.
+        line = read_line(process, deadline=0.5)
+        if line is not None or process.poll() is not None:
+            failures.append(f"a terminal, Ctrl-D mid-line: once, the run showed {line!r} (status {process.poll()})")
+        os.write(master, b"\x04")
+        line = read_line(process)
+        status = finish(process)
+        if line != b"Ada Lovelace has enrolled in CS101\n" or status != 0:
+            failures.append(f"a terminal, Ctrl-D mid-line: twice, the run showed {line!r} and ended with {status}")
+        elif (work / "report.txt").read_bytes() != b'"ART200",0\n"CS101",1\n':
+            failures.append("a terminal, Ctrl-D mid-line: the report is wrong")
     finally:
         if process.poll() is None:
             process.kill()
@@ -151,7 +181,8 @@ def main():
         return 77
     enroll = Path(sys.argv[1]).resolve()
     failures = []
-    for check in (check_terminal, check_refused_on_a_terminal, check_fifo_requests, check_fifo_catalogue):
+    for check in (check_terminal, check_terminal_mid_line, check_refused_on_a_terminal, check_fifo_requests,
+                  check_fifo_catalogue):
         with tempfile.TemporaryDirectory(prefix="enroll-live-") as work:
             check(enroll, Path(work), failures)
     for failure in failures:

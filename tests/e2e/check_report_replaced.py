@@ -218,7 +218,9 @@ def check_file_size_limits(enroll, work, failures):
                             stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT,
                             preexec_fn=limited(len(old) + 100))
     what = "a report beyond the file-size limit"
-    if result.returncode != 1 or result.stderr != b"enroll: report.txt: File too large\n":
+    # The requests name none of these courses: a warning before the failure.
+    if result.returncode != 1 or not result.stderr.endswith(b"\nenroll: report.txt: File too large\n") or \
+            b"warning: none of the" not in result.stderr:
         failures.append(f"{what}: status {result.returncode}, {result.stderr!r}")
     if (work / "report.txt").read_bytes() != old:
         failures.append(f"{what}: the old report was changed")

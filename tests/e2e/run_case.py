@@ -33,8 +33,7 @@ A case is a folder:
                                                 working folder, not report.txt
                locale=NAME                      the run starts in locale NAME (LC_ALL),
                                                 looked up in --locales; Wine takes the
-                                                ANSI code page and the language of
-                                                the pause prompt from it
+                                                ANSI code page from it
              A key may be given more than once.
 
 Every file of the working folder must be unchanged afterwards but the report,
@@ -51,14 +50,13 @@ descriptors 0 to 2 stay as the case sets them), printed when it finds an error.
 With --windows the same case is checked against a Windows build run through
 --emulator (Wine): every line end expected on the console and in the report is
 CR LF; the usage line names the program by the Windows path it was started
-from, so cases that choose argv0 are skipped; standard input is at its end, so
-that the "pause" that ends every run past the argument check returns by
-itself, and its prompt must follow the expected console output.
+from, so cases that choose argv0 are skipped; standard input is at its end and
+standard output is not a console, so no "pause" may wait and no prompt may
+follow the expected output, in standard output or in any file.
 """
 
 import argparse
 import os
-import re
 import shutil
 import subprocess
 import sys
@@ -136,8 +134,6 @@ def show(name, expected, actual):
     print(f"--- {name}: expected\n{expected!r}\n--- {name}: actual\n{actual!r}")
 
 
-PAUSE_PROMPT = re.compile(rb"Press any key to continue[^\n]*\Z")
-LOCAL_PAUSE_PROMPT = re.compile(rb"[^\n]+\Z")
 
 
 def windows_program_name(path):
@@ -286,13 +282,6 @@ def run_case(enroll, case, emulator, memcheck, windows, locales):
         if stdout_mode is None or stdout_mode.startswith(">"):
             expected_stdout = text(read_optional(case / "stdout", b""))
             actual_stdout = result.stdout if result.stdout is not None else b""
-            if windows and expected_status != -1 and result.stdout is not None:
-                # In another language the prompt is one line of its own words.
-                prompt = LOCAL_PAUSE_PROMPT if locale else PAUSE_PROMPT
-                if actual_stdout.startswith(expected_stdout) and prompt.match(actual_stdout, len(expected_stdout)):
-                    actual_stdout = expected_stdout
-                else:
-                    failures.append("no pause prompt after the console output")
             if actual_stdout != expected_stdout:
                 failures.append("standard output differs")
                 show("stdout", expected_stdout, actual_stdout)
@@ -300,11 +289,6 @@ def run_case(enroll, case, emulator, memcheck, windows, locales):
         # A report that must stay as it was is compared byte for byte.
         expected_report = text((case / "report").read_bytes()) if (case / "report").exists() else report_before
         actual_report = report_path.read_bytes() if report_path.exists() else None
-        if windows and actual_report and stdout_mode in (">" + report_path.name, ">>" + report_path.name):
-            # The report is standard output's file, so the pause's prompt ends it there.
-            prompt = PAUSE_PROMPT.search(actual_report)
-            if prompt:
-                actual_report = actual_report[:prompt.start()]
         if actual_report != expected_report:
             failures.append(f"{report_path.name} differs" if expected_report is not None else f"{report_path.name} was written")
             show(report_path.name, expected_report, actual_report)

@@ -20,6 +20,7 @@ that fails, missing.
 """
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -86,7 +87,9 @@ def main():
         work = Path(work)
         log = Path(logs) / "reads"
         clean, _, clean_report = run(enroll, shim, work, {}, True)
-        if clean.returncode != 0 or clean.stderr:
+        # The requests name a few courses the catalogue does not hold: one warning.
+        if clean.returncode != 0 or not re.fullmatch(rb"enroll: enrollment\.txt: warning: [^\n]* name no course[^\n]*\n",
+                                                      clean.stderr):
             print(f"FAIL the clean run: status {clean.returncode}, {clean.stderr!r}")
             return 1
         decisions = clean.stdout.splitlines(keepends=True)
@@ -112,7 +115,9 @@ def main():
                             decided = []
                         if result.returncode != 1:
                             failures.append(f"{what}: status {result.returncode}")
-                        if result.stderr != f"enroll: {name}: Input/output error\n".encode():
+                        # Requests decided before the report failed are warned about as in the clean run.
+                        warned = clean.stderr if decided and name == "report.txt" else b""
+                        if result.stderr != warned + f"enroll: {name}: Input/output error\n".encode():
                             failures.append(f"{what}: standard error {result.stderr!r}")
                         if result.stdout != b"".join(decided):
                             failures.append(f"{what}: {len(result.stdout.splitlines())} decision lines, "
@@ -123,7 +128,7 @@ def main():
                             failures.append(f"{what}: the folder holds {files}")
         for name, most in (("courses.txt", 1), ("enrollment.txt", 1), ("enrollment.txt", 5), ("report.txt", 3)):
             result, files, report = run(enroll, shim, work, {"ENROLL_SHORT_READS": f"{name}:{most}"}, True)
-            if (result.returncode, result.stderr, result.stdout, report) != (0, b"", clean.stdout, clean_report):
+            if (result.returncode, result.stderr, result.stdout, report) != (0, clean.stderr, clean.stdout, clean_report):
                 failures.append(f"{name} read {most} bytes at a time: status {result.returncode}, "
                                 f"{result.stderr!r}, the output {'differs' if result.stdout != clean.stdout else 'is the same'}")
     for failure in failures[:40]:

@@ -7,7 +7,7 @@ into enroll; it notes each write and can cut every write short.
     file order, and so does each line of the report (to the new file that
     replaces it); the decisions are the ones worked out here.
   - An error line whose path is longer than any buffer of the tool's (a
-    3,000-byte path) and a warning line: each is one write to standard error.
+    3,000-byte path) and warning lines: each is one write to standard error.
   - Every write cut to at most a few bytes: the decisions, the report and the
     warnings come out as in the clean run, and the status is the same; the
     log shows that the writes were cut.
@@ -111,7 +111,11 @@ def leftovers(work):
     return sorted(set(os.listdir(work)) - {"courses.txt", "enrollment.txt", "report.txt"})
 
 
-WARNING = b"enroll: enrollment.txt: warning: 1 request had no student name on its line\n"
+# The clean run's warnings, each a line of its own.
+WARNINGS = [b"enroll: enrollment.txt: warning: 1 request had no student name on its line\n",
+            b"enroll: enrollment.txt: warning: 33 of 201 requests name no course of the catalogue "
+            b"(the first on line 6)\n"]
+WARNING = b"".join(WARNINGS)
 
 
 def check_clean_run(enroll, shim, work, failures):
@@ -133,8 +137,9 @@ def check_clean_run(enroll, shim, work, failures):
         failures.append(f"clean run: {len(to_report)} writes to the new report for {len(report)} lines, "
                         f"or not one whole line each")
     to_stderr = [asked for fd, _, asked, written in writes if fd == 2]
-    if to_stderr != [len(WARNING)]:
-        failures.append(f"clean run: the warning took writes of {to_stderr} bytes, not one of {len(WARNING)}")
+    if to_stderr != [len(line) for line in WARNINGS]:
+        failures.append(f"clean run: the warnings took writes of {to_stderr} bytes, not one a line "
+                        f"of {[len(line) for line in WARNINGS]}")
 
 
 def check_long_error_line(enroll, shim, work, failures):

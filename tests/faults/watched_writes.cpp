@@ -19,6 +19,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +58,13 @@ Watch& watch() {
   return *chosen;
 }
 
+// Copies text into to, of size bytes, cut short where it does not fit.
+void copyCut(char* to, size_t size, const char* text) {
+  const size_t length = std::min(std::strlen(text), size - 1);
+  std::memcpy(to, text, length);
+  to[length] = '\0';
+}
+
 // The last part of the path of the file open on fd, or "?".
 void nameOf(int fd, char* name, size_t size) {
   char link[64];
@@ -64,13 +72,13 @@ void nameOf(int fd, char* name, size_t size) {
   char target[4096];
   const ssize_t length = readlink(link, target, sizeof target - 1);
   if (length <= 0) {
-    std::snprintf(name, size, "?");
+    copyCut(name, size, "?");
     return;
   }
   target[length] = '\0';
   const char* last = std::strrchr(target, '/');
   const char* shown = last != nullptr ? last + 1 : target;
-  std::snprintf(name, size, "%s", *shown != '\0' ? shown : "?");
+  copyCut(name, size, *shown != '\0' ? shown : "?");
 }
 
 struct LogAtExit {
@@ -98,7 +106,7 @@ void note(int fd, size_t asked, ssize_t result, const char* name) {
     noted.fd = fd;
     noted.asked = asked;
     noted.result = static_cast<long>(result);
-    std::snprintf(noted.name, sizeof noted.name, "%s", name);
+    copyCut(noted.name, sizeof noted.name, name);
   }
   ++seen.writes;
 }

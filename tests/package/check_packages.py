@@ -7,7 +7,7 @@
   check_packages.py --tgz enroll-V-linux-x86_64.tar.gz   the same run
   check_packages.py --zip enroll-V-win64.zip --wine-prefix DIR
                     its enroll.exe, run under Wine, gives the expected CR LF
-                    bytes and then the pause prompt
+                    bytes and no pause prompt (its output is not a console)
   check_packages.py --source enroll-V.tar.gz --repository DIR
                     it holds exactly the tracked files of DIR's HEAD and,
                     unpacked in an empty folder, passes the package workflow
@@ -48,9 +48,6 @@ def run_examples(command, env=None, windows=False):
         if windows:
             expected_stdout = expected_stdout.replace(b"\n", b"\r\n")
             expected_report = expected_report.replace(b"\n", b"\r\n")
-            prompt = re.compile(rb"Press any key to continue[^\n]*\Z")
-            if stdout.startswith(expected_stdout) and prompt.match(stdout, len(expected_stdout)):
-                stdout = expected_stdout
         if result.returncode != 0:
             failures.append(f"exit status {result.returncode}: {result.stderr!r}")
         if stdout != expected_stdout:

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Builds the Debian package and the source tarball again, from a clone of the
 # same commit in another folder, and checks that both are byte-identical to
-# those of a first build. Both builds must run with the same SOURCE_DATE_EPOCH
-# (the commit's time: git log -1 --format=%ct).
+# those of a first build. Both builds must run with the same SOURCE_DATE_EPOCH:
+# when it is not set, the second takes the commit's time (git log -1
+# --format=%ct), which the first build must then have had as well.
 #
 #   tests/package/check_reproducible.sh FIRST_BUILD_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 first=$(cd "$1" && pwd)
-: "${SOURCE_DATE_EPOCH:?set SOURCE_DATE_EPOCH to the commit time, as for the first build}"
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  SOURCE_DATE_EPOCH=$(git -C "$here" log -1 --format=%ct)
+  echo "SOURCE_DATE_EPOCH is not set: the commit's time, $SOURCE_DATE_EPOCH, is used"
+fi
 export SOURCE_DATE_EPOCH
 other=$(mktemp -d)
 trap 'rm -rf "$other"' EXIT
