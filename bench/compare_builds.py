@@ -37,6 +37,7 @@ WORKLOADS = {
     "2000-term": (2000, 300000, ["--departments", "40"]),
     "50x8": (50, 300000, []),
     "20000x8": (20000, 300000, []),
+    "50000x8": (50000, 300000, []),
     "load20000-random": (20000, 0, ["--order", "random"]),
     "load20000-descending": (20000, 0, ["--order", "descending"]),
     "load20000-sorted": (20000, 0, ["--order", "sorted"]),
