@@ -20,8 +20,15 @@
 // the keys in order from the front and stop at the same index; the vector
 // one never reads past numKeys. The downward scan is the same, mirrored.
 //
-// chosen() picks one set, once: the vector scans where they can run, unless
-// the build defines ENROLL_PORTABLE_SCAN. The tests run both.
+// A third set, "wide", does the same with 512-bit vectors (AVX-512 F and BW):
+// eight full keys, thirty-two 2-byte or sixty-four 1-byte lead keys a
+// compare, as unsigned or signed numbers with no bit to flip. Where the keys
+// end inside a vector, it is loaded under a mask of the lanes that are there,
+// so that no key past numKeys is read and no loop takes one key at a time.
+//
+// chosen() picks one set, once: the widest vector scans the processor can
+// run, unless the build defines ENROLL_PORTABLE_SCAN. The tests run every set
+// the processor has.
 
 #ifndef ENROLL_CATALOGUE_KEY_SCAN_H_
 #define ENROLL_CATALOGUE_KEY_SCAN_H_
@@ -79,19 +86,29 @@ int portableLead(const std::int16_t lead[], int from, int numKeys, std::int16_t 
 int portableFirst(const std::int8_t first[], int from, int numKeys, std::int8_t key);
 
 #if ENROLL_HAVE_VECTOR_SCAN
-// The same four. REQUIRES: vectorAvailable().
+// The same four with AVX2. REQUIRES: vectorAvailable().
 int vector(const KeyColumns& keys, int from, int numKeys, NameKey key);
 int vectorDown(const KeyColumns& keys, int from, int before, NameKey key);
 int vectorLead(const std::int16_t lead[], int from, int numKeys, std::int16_t key);
 int vectorFirst(const std::int8_t first[], int from, int numKeys, std::int8_t key);
+
+// The same four with 512-bit vectors. REQUIRES: wideAvailable().
+int wide(const KeyColumns& keys, int from, int numKeys, NameKey key);
+int wideDown(const KeyColumns& keys, int from, int before, NameKey key);
+int wideLead(const std::int16_t lead[], int from, int numKeys, std::int16_t key);
+int wideFirst(const std::int8_t first[], int from, int numKeys, std::int8_t key);
 #endif
 
-// Whether this build and this processor can run the vector scans.
+// Whether this build and this processor can run the AVX2 scans.
 bool vectorAvailable();
+
+// Whether this build and this processor can run the 512-bit scans
+// (AVX-512 F and BW).
+bool wideAvailable();
 
 // The scans the tool runs.
 struct Scans {
-  const char* name;  // "vector" or "portable"
+  const char* name;  // "wide", "vector" or "portable"
   int (*up)(const KeyColumns& keys, int from, int numKeys, NameKey key);
   int (*down)(const KeyColumns& keys, int from, int before, NameKey key);
   int (*lead)(const std::int16_t lead[], int from, int numKeys, std::int16_t key);
