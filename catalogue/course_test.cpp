@@ -49,7 +49,7 @@ struct TableForm {
     EXPECT_EQ(table->findCourse(numCourses, std::string_view(searchFor.name)), found) << searchFor.name;
     return found;
   }
-  const Course& operator[](int k) const { return (*table)[k]; }
+  Course operator[](int k) const { return (*table)[k]; }
   int size() const { return table->size(); }
   std::unique_ptr<Table> table;
 };

@@ -13,17 +13,17 @@ KeyedCourseTable::KeyedCourseTable(int numCourses) : numCourses_(numCourses) {
   const auto slots = static_cast<std::size_t>(numCourses);
   // The count comes from outside: a table that cannot be had is the caller's
   // to report, not an abort.
-  courses_.reset(new (std::nothrow) Course[slots]);
+  slots_.reset(new (std::nothrow) Slot[slots]);
   // Zero, the keys of empty names.
   high_.reset(new (std::nothrow) std::uint64_t[slots]());
   low_.reset(new (std::nothrow) std::uint64_t[slots]());
   lead_.reset(new (std::nothrow) std::int16_t[slots]());
   first_.reset(new (std::nothrow) std::int8_t[slots]());
   if (!high_ || !low_ || !lead_ || !first_) {
-    courses_.reset();
+    slots_.reset();
   }
-  if (!courses_) {
-    numCourses_ = 0;  // new Course[0] is not null: this is a failure
+  if (!slots_) {
+    numCourses_ = 0;  // new Slot[0] is not null: this is a failure
   }
 }
 
@@ -86,13 +86,13 @@ void KeyedCourseTable::adoptPrefixOf(std::string_view name, int numPlaced) {
     prefix_ = name.size();  // one name shares all of itself
     return;
   }
-  const std::size_t shared = sharedLength(name, courses_[0].name, prefix_);
+  const std::size_t shared = sharedLength(name, nameOf(0), prefix_);
   if (shared == prefix_) {
     return;
   }
   prefix_ = shared;
   for (int k = 0; k < numPlaced; ++k) {
-    const NameKey key = keyOf(courses_[k].name, prefix_);
+    const NameKey key = keyOf(nameOf(k), prefix_);
     high_[k] = key.high;
     low_[k] = key.low;
   }
@@ -101,24 +101,25 @@ void KeyedCourseTable::adoptPrefixOf(std::string_view name, int numPlaced) {
 void KeyedCourseTable::insertInOrder(int& numPlaced, Course course) {
   assert(numPlaced >= 0 && numPlaced < numCourses_);
   sealed_ = false;  // the lead keys would be stale
-  course.name = names_.keep(course.name);
-  adoptPrefixOf(course.name, numPlaced);
-  const NameKey key = keyOf(course.name, prefix_);
+  const Slot placed{names_.keepCounted(course.name), course.capacity, course.enrolled};
+  const std::string_view name = placed.name.view();
+  adoptPrefixOf(name, numPlaced);
+  const NameKey key = keyOf(name, prefix_);
   const KeyColumns keys{high_.get(), low_.get()};
   // The new record goes after every record that is not greater. The keys
   // find the last one not greater; of a run of equal keys below it, those
   // whose names are greater are passed by comparing the names.
   int j = keyscan::chosen().down(keys, 0, numPlaced, key);
-  while (j >= 0 && keys[j] == key && course < courses_[j]) {
+  while (j >= 0 && keys[j] == key && name < nameOf(j)) {
     --j;
   }
   // Every record above the slot moves up one, its key with it: records are
   // plain bytes, so each column moves as one block.
   const int slot = j + 1;
-  std::copy_backward(courses_.get() + slot, courses_.get() + numPlaced, courses_.get() + numPlaced + 1);
+  std::copy_backward(slots_.get() + slot, slots_.get() + numPlaced, slots_.get() + numPlaced + 1);
   std::copy_backward(high_.get() + slot, high_.get() + numPlaced, high_.get() + numPlaced + 1);
   std::copy_backward(low_.get() + slot, low_.get() + numPlaced, low_.get() + numPlaced + 1);
-  courses_[slot] = course;
+  slots_[slot] = placed;
   high_[slot] = key.high;
   low_[slot] = key.low;
   ++numPlaced;
@@ -143,7 +144,7 @@ int KeyedCourseTable::findCourse(int numCourses, std::string_view name) const {
   }
   // Every name of the table starts with the shared prefix: a name that does
   // not is none of them.
-  if (name.size() < prefix_ || (prefix_ > 0 && std::memcmp(name.data(), courses_[0].name.data(), prefix_) != 0)) {
+  if (name.size() < prefix_ || (prefix_ > 0 && std::memcmp(name.data(), nameOf(0).data(), prefix_) != 0)) {
     return -1;
   }
   const NameKey key = keyOf(name, prefix_);
@@ -169,7 +170,7 @@ int KeyedCourseTable::findCourse(int numCourses, std::string_view name) const {
   // Past the records of an equal key whose names are less; a greater key is
   // a greater name, and the scan stops there.
   for (; i < numCourses && keys[i] == key; ++i) {
-    const int order = courses_[i].name.compare(name);
+    const int order = nameOf(i).compare(name);
     if (order >= 0) {
       return order == 0 ? i : -1;
     }

@@ -3,8 +3,11 @@
 // The same contiguous array of records as the plain table
 // (catalogue/plain_table.h), the same insertion sort and the same scan, with
 // the same results record for record, but the scans read keys of the names
-// instead of the names. Beside the records the table owns, allocated with
-// them:
+// instead of the names. A record is kept as 16 bytes: its capacity, its
+// count and its name as one pointer to the bytes the table keeps, with their
+// length in front (CountedName, catalogue/name_arena.h), so that an insertion
+// moves 32 bytes a slot with the full keys. Beside the records the table
+// owns, allocated with them:
 //   - the shared prefix: the length of the bytes that every placed name begins
 //     with (a term code such as "2026FA-" in a term-coded catalogue);
 //   - the full keys: for each record, the 16 bytes of its name that follow the
@@ -45,17 +48,22 @@ class KeyedCourseTable {
   KeyedCourseTable& operator=(KeyedCourseTable&&) = delete;
   ~KeyedCourseTable() = default;
 
-  bool allocated() const { return courses_ != nullptr; }
+  bool allocated() const { return slots_ != nullptr; }
 
   // The table's length, numCourses.
   int size() const { return numCourses_; }
 
-  // Record k. Names are only ever changed through insertInOrder.
-  const Course& operator[](int k) const { return courses_[k]; }
-  const Course* records() const { return courses_.get(); }
+  // Record k, its name a view of the bytes the table keeps. Names are only
+  // ever changed through insertInOrder.
+  Course operator[](int k) const {
+    Course course(slots_[k].name.view());
+    course.capacity = slots_[k].capacity;
+    course.enrolled = slots_[k].enrolled;
+    return course;
+  }
 
   // Counts one more accepted student in record k.
-  void enrollOne(int k) { ++courses_[k].enrolled; }
+  void enrollOne(int k) { ++slots_[k].enrolled; }
 
   // As the plain insertInOrder on the records, with a copy of the name's
   // bytes that the table keeps. If memory for them cannot be had, the record
@@ -81,10 +89,19 @@ class KeyedCourseTable {
   std::uint64_t keyLow(int k) const { return low_[k]; }
 
  private:
+  // A record as the table keeps it: a Course whose name is one pointer into
+  // the arena, 16 bytes that an insertion moves.
+  struct Slot {
+    CountedName name;
+    std::int32_t capacity = 0;
+    std::int32_t enrolled = 0;
+  };
+
   void adoptPrefixOf(std::string_view name, int numPlaced);
+  std::string_view nameOf(int k) const { return slots_[k].name.view(); }
 
   int numCourses_;
-  std::unique_ptr<Course[]> courses_;
+  std::unique_ptr<Slot[]> slots_;
   std::unique_ptr<std::uint64_t[]> high_;
   std::unique_ptr<std::uint64_t[]> low_;
   std::unique_ptr<std::int16_t[]> lead_;
