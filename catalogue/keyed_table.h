@@ -14,10 +14,15 @@
 //     shared prefix, as two big-endian 64-bit numbers in two columns
 //     (catalogue/key_scan.h), so that names compare by the bytes that tell
 //     them apart;
-//   - once the table is sealed, the lead keys: the first byte of those 16 and
-//     the first 2, in two more columns, for the lookups.
-// A scan walks a column -- 1, 2 or 8 bytes a record, thirty-two, sixteen or
-// four at a time with AVX2 -- and looks at a record only where the keys are equal, where it
+//   - once the table is sealed, the lead keys, for the lookups: the first
+//     byte of those 16 in one column, which splits the records into groups of
+//     one first byte each, and, in another, 2 bytes of each name taken where
+//     the names of its group start to differ (past "MATH" in a group of
+//     MATH0042, MATH0107, ...), so that the 2 bytes split the group as finely
+//     as any 2 of its bytes can. A table of the 256 groups says where each
+//     ends and at which offset its 2-byte keys are taken.
+// A scan walks a column -- 1, 2 or 8 bytes a record, many at a time with
+// vectors (catalogue/key_scan.h) -- and looks at a record only where the keys are equal, where it
 // walks the run of equal keys comparing names. All of this is derived from
 // the records and kept in step by the table alone: each insertion places the
 // keys with the record, re-deriving the placed keys when a new name shortens
@@ -77,6 +82,9 @@ class KeyedCourseTable {
   // Tells the table that every record is placed: lookups get the lead keys.
   void seal();
 
+  // Whether the lead keys are there: sealed, and nothing inserted since.
+  bool sealed() const { return sealed_; }
+
   // As the plain findCourse on the records; numCourses may be less than
   // size(), never more. The second form takes the name alone, so that a
   // caller need not copy it into a record.
@@ -88,6 +96,10 @@ class KeyedCourseTable {
   std::uint64_t keyHigh(int k) const { return high_[k]; }
   std::uint64_t keyLow(int k) const { return low_[k]; }
 
+  // Where the 2-byte lead key of record k is taken in its name, for tests.
+  // REQUIRES: sealed().
+  std::size_t leadOffset(int k) const { return groups_[groupOf(first_[k])].offset; }
+
  private:
   // A record as the table keeps it: a Course whose name is one pointer into
   // the arena, 16 bytes that an insertion moves.
@@ -96,6 +108,14 @@ class KeyedCourseTable {
     std::int32_t capacity = 0;
     std::int32_t enrolled = 0;
   };
+
+  // The records of one first byte, which follow those of the bytes below:
+  // they end at `end`, and their 2-byte lead keys are taken at `offset`.
+  struct Group {
+    int end = 0;
+    std::size_t offset = 0;
+  };
+  static std::size_t groupOf(std::int8_t first) { return static_cast<std::uint8_t>(first) ^ 0x80U; }
 
   void adoptPrefixOf(std::string_view name, int numPlaced);
   std::string_view nameOf(int k) const { return slots_[k].name.view(); }
@@ -106,7 +126,9 @@ class KeyedCourseTable {
   std::unique_ptr<std::uint64_t[]> low_;
   std::unique_ptr<std::int16_t[]> lead_;
   std::unique_ptr<std::int8_t[]> first_;
+  std::unique_ptr<Group[]> groups_;  // 256, by first byte
   std::size_t prefix_ = 0;
+  int placed_ = 0;  // the records placed so far
   bool sealed_ = false;
   NameArena names_;
 };
