@@ -10,16 +10,8 @@
 DecisionLines::DecisionLines(std::streambuf& out) : out_(out), file_(dynamic_cast<OutputFile*>(&out)) {}
 
 void DecisionLines::announce(std::string_view studentName, std::string_view decision, std::string_view courseName) {
-  if (file_ != nullptr) {
-    const Bytes pieces[] = {{studentName.data(), studentName.size()},
-                            {decision.data(), decision.size()},
-                            {courseName.data(), courseName.size()},
-                            {"\n", 1}};
-    file_->writeLine(pieces, 4);
-    return;
-  }
   // Built in the buffer itself where it has room, with no formatting to pass
-  // through; a longer line goes in through the buffer's own writes.
+  // through.
   const std::size_t size = studentName.size() + decision.size() + courseName.size() + 1;
   char* at = PutArea::next(out_);
   if (at != nullptr && static_cast<std::size_t>(PutArea::end(out_) - at) >= size) {
@@ -31,11 +23,27 @@ void DecisionLines::announce(std::string_view studentName, std::string_view deci
     }
     *at = '\n';
     PutArea::put(out_, size);
-  } else {
-    for (const std::string_view piece : {studentName, decision, courseName}) {
-      out_.sputn(piece.data(), static_cast<std::streamsize>(piece.size()));
+    if (file_ != nullptr) {
+      file_->flush();
+    } else {
+      out_.pubsync();
     }
-    out_.sputc('\n');
+    return;
   }
+  if (file_ != nullptr) {
+    // Longer than the room left: the file gathers what it holds and the
+    // line into one write.
+    const Bytes pieces[] = {{studentName.data(), studentName.size()},
+                            {decision.data(), decision.size()},
+                            {courseName.data(), courseName.size()},
+                            {"\n", 1}};
+    file_->writeLine(pieces, 4);
+    return;
+  }
+  // Any other buffer takes a longer line through its own writes.
+  for (const std::string_view piece : {studentName, decision, courseName}) {
+    out_.sputn(piece.data(), static_cast<std::streamsize>(piece.size()));
+  }
+  out_.sputc('\n');
   out_.pubsync();
 }

@@ -47,6 +47,10 @@ class OutputFile : public std::streambuf {
   // The descriptor written to, or -1.
   int descriptor() const { return fd_; }
 
+  // Writes out what the buffer holds, as a flush of the stream does, but
+  // with no virtual call. Returns true when nothing ever failed.
+  bool flush() { return fd_ < 0 ? error_ == 0 : writeOut(); }
+
   // Writes what the buffer holds and then the count pieces, as a flush after
   // inserting them would, but in one write however long they are: where they
   // fit in the buffer they are copied to it, and where they do not the
