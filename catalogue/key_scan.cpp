@@ -274,11 +274,10 @@ ENROLL_WIDE int wideLead(const std::int16_t lead[], int from, int numKeys, std::
   // A hundred and twenty-eight keys at a time while all are less, then
   // thirty-two at a time, the last ones under a mask.
   for (; numKeys - i >= 128; i += 128) {
-    const __mmask32 all = _mm512_cmplt_epi16_mask(_mm512_loadu_si512(lead + i), keys) &
-                          _mm512_cmplt_epi16_mask(_mm512_loadu_si512(lead + i + 32), keys) &
-                          _mm512_cmplt_epi16_mask(_mm512_loadu_si512(lead + i + 64), keys) &
-                          _mm512_cmplt_epi16_mask(_mm512_loadu_si512(lead + i + 96), keys);
-    if (all != 0xFFFFFFFFU) {
+    const __m512i most =
+        _mm512_max_epi16(_mm512_max_epi16(_mm512_loadu_si512(lead + i), _mm512_loadu_si512(lead + i + 32)),
+                         _mm512_max_epi16(_mm512_loadu_si512(lead + i + 64), _mm512_loadu_si512(lead + i + 96)));
+    if (_mm512_cmplt_epi16_mask(most, keys) != 0xFFFFFFFFU) {
       break;
     }
   }
@@ -299,11 +298,10 @@ ENROLL_WIDE int wideFirst(const std::int8_t first[], int from, int numKeys, std:
   // Two hundred and fifty-six keys at a time while all are less, then
   // sixty-four at a time, the last ones under a mask.
   for (; numKeys - i >= 256; i += 256) {
-    const __mmask64 all = _mm512_cmplt_epi8_mask(_mm512_loadu_si512(first + i), keys) &
-                          _mm512_cmplt_epi8_mask(_mm512_loadu_si512(first + i + 64), keys) &
-                          _mm512_cmplt_epi8_mask(_mm512_loadu_si512(first + i + 128), keys) &
-                          _mm512_cmplt_epi8_mask(_mm512_loadu_si512(first + i + 192), keys);
-    if (all != ~std::uint64_t{0}) {
+    const __m512i most =
+        _mm512_max_epi8(_mm512_max_epi8(_mm512_loadu_si512(first + i), _mm512_loadu_si512(first + i + 64)),
+                        _mm512_max_epi8(_mm512_loadu_si512(first + i + 128), _mm512_loadu_si512(first + i + 192)));
+    if (_mm512_cmplt_epi8_mask(most, keys) != ~std::uint64_t{0}) {
       break;
     }
   }
