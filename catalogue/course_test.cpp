@@ -276,11 +276,10 @@ TEST(KeyedCourseTableTest, EachGroupTakesItsLeadKeysWhereItsNamesDiffer) {
     std::size_t offset;  // where its group's lead keys are taken
   };
   const std::vector<Row> slots = {
-      {"CS", 2},       {"CSX", 2},       // the group shares all of its shorter name
-      {"MATH0042", 4}, {"MATH0107", 4}, {"MATH1000", 4},
-      {"PHYS12", 5},   {"PHYS12", 5},   {"PHYS13", 5},
-      {"Q", 1},        {nulA, 1},        {nulB, 1},  // "Q" ends where the others have a NUL
-      {"Z", 1},                                       // one record shares all of itself
+      {"CS", 2},       {"CSX", 2},  // the group shares all of its shorter name
+      {"MATH0042", 4}, {"MATH0107", 4}, {"MATH1000", 4}, {"PHYS12", 5}, {"PHYS12", 5},
+      {"PHYS13", 5},   {"Q", 1},        {nulA, 1},       {nulB, 1},  // "Q" ends where the others have a NUL
+      {"Z", 1},                                                      // one record shares all of itself
   };
   ASSERT_EQ(placed, static_cast<int>(slots.size()));
   for (int k = 0; k < placed; ++k) {
@@ -289,10 +288,12 @@ TEST(KeyedCourseTableTest, EachGroupTakesItsLeadKeysWhereItsNamesDiffer) {
     EXPECT_EQ(table.leadOffset(k), row.offset) << "slot " << k;
   }
   const std::vector<std::pair<std::string, int>> lookups = {
-      {"CS", 0}, {"CSX", 1}, {"MATH0107", 3}, {"PHYS12", 5}, {"PHYS13", 7}, {"Q", 8}, {nulB, 10}, {"Z", 11},
-      {"MATH", -1},                             // stops inside what its group shares
-      {"MATX0107", -1},                         // differs inside it, with a member's lead key
-      {"PHYS1", -1}, {"PHYS14", -1}, {"ZZ", -1}, {std::string("Q\0", 2), -1}, {"C", -1}, {"", -1}};
+      {"CS", 0},        {"CSX", 1},     {"MATH0107", 3}, {"PHYS12", 5},
+      {"PHYS13", 7},    {"Q", 8},       {nulB, 10},      {"Z", 11},
+      {"MATH", -1},      // stops inside what its group shares
+      {"MATX0107", -1},  // differs inside it, with a member's lead key
+      {"PHYS1", -1},    {"PHYS14", -1}, {"ZZ", -1},      {std::string("Q\0", 2), -1},
+      {"C", -1},        {"", -1}};
   for (const auto& [name, slot] : lookups) {
     EXPECT_EQ(table.findCourse(placed, std::string_view(name)), slot) << name.size() << "-byte name " << name;
   }

@@ -22,6 +22,9 @@ class DecisionLines {
   explicit DecisionLines(std::streambuf& out);
   DecisionLines(const DecisionLines&) = delete;
   DecisionLines& operator=(const DecisionLines&) = delete;
+  DecisionLines(DecisionLines&&) = delete;
+  DecisionLines& operator=(DecisionLines&&) = delete;
+  ~DecisionLines() = default;
 
   // Writes studentName, decision, courseName and a line end as one line, and
   // flushes it. Failures are the buffer's to keep: the caller goes on.
