@@ -179,6 +179,35 @@ TYPED_TEST(TableTest, FindsOnlyExactNames) {
   EXPECT_EQ(table.find(n, Course("math")), -1);  // case differs
 }
 
+// A table keeps the bytes of its names, an empty one and ones longer than
+// any block of its arena among them, each with its own length, capacity and
+// count, whatever the caller does with its copy.
+TYPED_TEST(TableTest, KeepsEveryNameWhole) {
+  std::vector<std::string> names = {std::string(100000, 'B'), "", std::string(70000, 'A') + '\0',
+                                    std::string(70000, 'A'), "C"};
+  std::vector<Course> records = named(names);
+  for (std::size_t k = 0; k < records.size(); ++k) {
+    records[k].capacity = static_cast<std::int32_t>(k) + 1;
+  }
+  TypeParam table = this->tableOf(records);
+  for (std::string& name : names) {
+    std::fill(name.begin(), name.end(), 'x');  // the table's copy stays as it was
+  }
+  const std::vector<std::pair<std::string, std::int32_t>> expected = {{"", 2},
+                                                                      {std::string(70000, 'A'), 4},
+                                                                      {std::string(70000, 'A') + '\0', 3},
+                                                                      {std::string(100000, 'B'), 1},
+                                                                      {"C", 5}};
+  ASSERT_EQ(table.size(), static_cast<int>(expected.size()));
+  for (int k = 0; k < table.size(); ++k) {
+    const auto& [name, capacity] = expected[static_cast<std::size_t>(k)];
+    EXPECT_EQ(table[k].name, name) << "slot " << k;
+    EXPECT_EQ(table[k].capacity, capacity) << "slot " << k;
+    EXPECT_EQ(table[k].enrolled, 0) << "slot " << k;
+    EXPECT_EQ(table.find(table.size(), Course(name)), k) << "slot " << k;
+  }
+}
+
 TYPED_TEST(TableTest, FindLooksOnlyAtTheGivenLength) {
   TypeParam table = this->tableOf(named({"A", "B", "C"}));
   EXPECT_EQ(table.find(2, Course("C")), -1);
