@@ -230,7 +230,22 @@ ENROLL_WIDE int wide(const KeyColumns& keys, int from, int numKeys, NameKey key)
       break;
     }
   }
-  for (; i < numKeys; i += 8) {
+  // Eight at a time, and the last few under a mask.
+  for (; numKeys - i >= 8; i += 8) {
+    const __m512i highs = _mm512_loadu_si512(keys.high + i);
+    unsigned less = _mm512_cmplt_epu64_mask(highs, high);
+    if (less == 0xFF) {
+      continue;
+    }
+    const __mmask8 equal = _mm512_cmpeq_epu64_mask(highs, high);
+    if (equal != 0) {
+      less |= _mm512_mask_cmplt_epu64_mask(equal, _mm512_maskz_loadu_epi64(equal, keys.low + i), low);
+    }
+    if (less != 0xFF) {
+      return i + __builtin_ctz(~less);
+    }
+  }
+  if (i < numKeys) {
     const unsigned lanes = lanesOf(numKeys - i);
     const unsigned less = lessKeys(keys, i, static_cast<__mmask8>(lanes), high, low);
     if (less != lanes) {
@@ -281,9 +296,14 @@ ENROLL_WIDE int wideLead(const std::int16_t lead[], int from, int numKeys, std::
       break;
     }
   }
-  for (; i < numKeys; i += 32) {
-    const int count = numKeys - i;
-    const __mmask32 lanes = count >= 32 ? 0xFFFFFFFFU : (1U << count) - 1U;
+  for (; numKeys - i >= 32; i += 32) {
+    const __mmask32 less = _mm512_cmplt_epi16_mask(_mm512_loadu_si512(lead + i), keys);
+    if (less != 0xFFFFFFFFU) {
+      return i + __builtin_ctz(~less);
+    }
+  }
+  if (i < numKeys) {
+    const __mmask32 lanes = (1U << (numKeys - i)) - 1U;
     const __mmask32 less = _mm512_mask_cmplt_epi16_mask(lanes, _mm512_maskz_loadu_epi16(lanes, lead + i), keys);
     if (less != lanes) {
       return i + __builtin_ctz(lanes & ~less);
