@@ -3,14 +3,16 @@
 
 For each workload, make_workload writes the files; the programs are checked
 to give the same decisions and report; then they run in turn, A, B, floor,
-awk, A, B, floor, awk, ..., with the decisions going to a file. The floor
-(bench/floor.cpp) writes A's decision lines, one write each, from memory:
-what the writes alone cost. Each round gives the ratios A/B, A/floor and
-A/awk of wall times; the median of the rounds is printed, with each program's
-median seconds and peak memory (A's peak minus B's, in KiB).
+awk, A, B, floor, null, awk, ..., with the decisions going to a file. The
+floor (bench/floor.cpp) reads A's decision lines with one read and writes
+them one write(2) a line: what the writes alone cost. "null" is the same
+floor writing to /dev/null: what a write costs when the system keeps
+nothing. Each round gives the ratios A/B, A/floor, A/null and A/awk of wall
+times; the median of the rounds is printed, with each program's median
+seconds and peak memory (A's peak minus B's, in KiB).
 
   bench/compare_builds.py --enroll A --baseline B --make-workload MAKE_WORKLOAD
-                          [--floor FLOOR] [--awk bench/hash_enroll.awk] [--rounds 7]
+                          [--floor FLOOR] [--awk bench/hash_enroll.awk] [--rounds 9]
                           [--workload NAME ...] [--scale 1.0]
 
 B is typically the same code built with -DENROLL_PLAIN_SCAN=ON (the plain
@@ -35,6 +37,7 @@ WORKLOADS = {
     "2000-term": (2000, 300000, ["--departments", "40"]),
     "50x8": (50, 300000, []),
     "20000x8": (20000, 300000, []),
+    "50000x8": (50000, 300000, []),
     "load20000-random": (20000, 0, ["--order", "random"]),
     "load20000-descending": (20000, 0, ["--order", "descending"]),
     "load20000-sorted": (20000, 0, ["--order", "sorted"]),
@@ -68,12 +71,12 @@ def main():
     parser.add_argument("--make-workload", required=True, type=Path)
     parser.add_argument("--floor", type=Path, help="the floor program, bench/floor.cpp")
     parser.add_argument("--awk", type=Path, default=HERE / "hash_enroll.awk")
-    parser.add_argument("--rounds", type=int, default=7)
+    parser.add_argument("--rounds", type=int, default=9)
     parser.add_argument("--workload", action="append", choices=sorted(WORKLOADS))
     parser.add_argument("--scale", type=float, default=1.0, help="multiplies every size (0.01 for a smoke run)")
     arguments = parser.parse_args()
 
-    print(f"{'workload':>22} {'A s':>8} {'B s':>8} {'awk s':>8} {'A/B':>6} {'A/floor':>7} {'A/awk':>6} "
+    print(f"{'workload':>22} {'A s':>8} {'B s':>8} {'awk s':>8} {'A/B':>6} {'A/floor':>7} {'A/null':>6} {'A/awk':>6} "
           f"{'A-B KiB':>8}   (median of {arguments.rounds} rounds)")
     for name in arguments.workload or list(WORKLOADS):
         courses, requests, extra = WORKLOADS[name]
@@ -93,10 +96,12 @@ def main():
             timed(programs["A"], work, work / "decisions-expected.txt")
             if arguments.floor:
                 programs["floor"] = [str(arguments.floor.resolve()), "decisions-expected.txt"]
+                programs["null"] = programs["floor"]
             results = {key: [] for key in programs}
             for _ in range(arguments.rounds):
                 for key, command in programs.items():
-                    results[key].append(timed(command, work, work / f"decisions-{key}.txt"))
+                    decisions = Path(os.devnull) if key == "null" else work / f"decisions-{key}.txt"
+                    results[key].append(timed(command, work, decisions))
             for key in ("B", "awk", "floor"):
                 for kind in ("decisions", "report") if key != "floor" else ("decisions",):
                     if key in programs and (work / f"{kind}-A.txt").read_bytes() != (work / f"{kind}-{key}.txt").read_bytes():
@@ -104,11 +109,12 @@ def main():
             seconds = {key: statistics.median(t for t, _ in runs) for key, runs in results.items()}
             a_over_b = statistics.median(a[0] / b[0] for a, b in zip(results["A"], results["B"]))
             a_over_awk = statistics.median(a[0] / w[0] for a, w in zip(results["A"], results["awk"]))
-            a_over_floor = (statistics.median(a[0] / f[0] for a, f in zip(results["A"], results["floor"]))
-                            if "floor" in results else float("nan"))
+            a_over_floor, a_over_null = (
+                statistics.median(a[0] / f[0] for a, f in zip(results["A"], results[key])) if key in results
+                else float("nan") for key in ("floor", "null"))
             extra_kib = statistics.median(p for _, p in results["A"]) - statistics.median(p for _, p in results["B"])
             print(f"{name:>22} {seconds['A']:8.3f} {seconds['B']:8.3f} {seconds['awk']:8.3f} {a_over_b:6.2f} "
-                  f"{a_over_floor:7.2f} {a_over_awk:6.2f} {extra_kib:8.0f}", flush=True)
+                  f"{a_over_floor:7.2f} {a_over_null:6.2f} {a_over_awk:6.2f} {extra_kib:8.0f}", flush=True)
     return 0
 
 

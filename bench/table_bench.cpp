@@ -35,7 +35,7 @@ void fill(benchmark::State& state, const std::vector<std::string>& names) {
     for (const Course& course : records) {
       insertInOrder(table, placed, course);
     }
-    benchmark::DoNotOptimize(table.records());
+    benchmark::DoNotOptimize(table[0]);
   }
   state.SetComplexityN(state.range(0));
 }

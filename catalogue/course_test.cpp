@@ -49,7 +49,7 @@ struct TableForm {
     EXPECT_EQ(table->findCourse(numCourses, std::string_view(searchFor.name)), found) << searchFor.name;
     return found;
   }
-  const Course& operator[](int k) const { return (*table)[k]; }
+  Course operator[](int k) const { return (*table)[k]; }
   int size() const { return table->size(); }
   std::unique_ptr<Table> table;
 };
@@ -179,6 +179,35 @@ TYPED_TEST(TableTest, FindsOnlyExactNames) {
   EXPECT_EQ(table.find(n, Course("math")), -1);  // case differs
 }
 
+// A table keeps the bytes of its names, an empty one and ones longer than
+// any block of its arena among them, each with its own length, capacity and
+// count, whatever the caller does with its copy.
+TYPED_TEST(TableTest, KeepsEveryNameWhole) {
+  std::vector<std::string> names = {std::string(100000, 'B'), "", std::string(70000, 'A') + '\0',
+                                    std::string(70000, 'A'), "C"};
+  std::vector<Course> records = named(names);
+  for (std::size_t k = 0; k < records.size(); ++k) {
+    records[k].capacity = static_cast<std::int32_t>(k) + 1;
+  }
+  TypeParam table = this->tableOf(records);
+  for (std::string& name : names) {
+    std::fill(name.begin(), name.end(), 'x');  // the table's copy stays as it was
+  }
+  const std::vector<std::pair<std::string, std::int32_t>> expected = {{"", 2},
+                                                                      {std::string(70000, 'A'), 4},
+                                                                      {std::string(70000, 'A') + '\0', 3},
+                                                                      {std::string(100000, 'B'), 1},
+                                                                      {"C", 5}};
+  ASSERT_EQ(table.size(), static_cast<int>(expected.size()));
+  for (int k = 0; k < table.size(); ++k) {
+    const auto& [name, capacity] = expected[static_cast<std::size_t>(k)];
+    EXPECT_EQ(table[k].name, name) << "slot " << k;
+    EXPECT_EQ(table[k].capacity, capacity) << "slot " << k;
+    EXPECT_EQ(table[k].enrolled, 0) << "slot " << k;
+    EXPECT_EQ(table.find(table.size(), Course(name)), k) << "slot " << k;
+  }
+}
+
 TYPED_TEST(TableTest, FindLooksOnlyAtTheGivenLength) {
   TypeParam table = this->tableOf(named({"A", "B", "C"}));
   EXPECT_EQ(table.find(2, Course("C")), -1);
@@ -252,6 +281,55 @@ TEST(KeyedCourseTableTest, SharedPrefixIsWhatEveryPlacedNameBeginsWith) {
       }
     }
   }
+}
+
+// Sealing splits the records by their first byte after the shared prefix and
+// takes each group's 2-byte lead keys where the group's names start to
+// differ; a name that lacks what its group shares, or stops inside it, is in
+// none of them.
+TEST(KeyedCourseTableTest, EachGroupTakesItsLeadKeysWhereItsNamesDiffer) {
+  const std::string nulA("Q\0a", 3);
+  const std::string nulB("Q\0b", 3);
+  const std::vector<std::string> names = {"MATH0042", "MATH0107", "MATH1000", "PHYS12", "PHYS12", "PHYS13",
+                                          "Z",        nulA,       nulB,       "Q",      "CS",     "CSX"};
+  KeyedCourseTable table(static_cast<int>(names.size()) + 1);
+  int placed = 0;
+  for (const std::string& name : names) {
+    table.insertInOrder(placed, Course(name));
+  }
+  EXPECT_FALSE(table.sealed());
+  table.seal();
+  EXPECT_TRUE(table.sealed());
+  struct Row {
+    std::string name;
+    std::size_t offset;  // where its group's lead keys are taken
+  };
+  const std::vector<Row> slots = {
+      {"CS", 2},       {"CSX", 2},  // the group shares all of its shorter name
+      {"MATH0042", 4}, {"MATH0107", 4}, {"MATH1000", 4}, {"PHYS12", 5}, {"PHYS12", 5},
+      {"PHYS13", 5},   {"Q", 1},        {nulA, 1},       {nulB, 1},  // "Q" ends where the others have a NUL
+      {"Z", 1},                                                      // one record shares all of itself
+  };
+  ASSERT_EQ(placed, static_cast<int>(slots.size()));
+  for (int k = 0; k < placed; ++k) {
+    const Row& row = slots[static_cast<std::size_t>(k)];
+    EXPECT_EQ(table[k].name, row.name) << "slot " << k;
+    EXPECT_EQ(table.leadOffset(k), row.offset) << "slot " << k;
+  }
+  const std::vector<std::pair<std::string, int>> lookups = {
+      {"CS", 0},        {"CSX", 1},     {"MATH0107", 3}, {"PHYS12", 5},
+      {"PHYS13", 7},    {"Q", 8},       {nulB, 10},      {"Z", 11},
+      {"MATH", -1},      // stops inside what its group shares
+      {"MATX0107", -1},  // differs inside it, with a member's lead key
+      {"PHYS1", -1},    {"PHYS14", -1}, {"ZZ", -1},      {std::string("Q\0", 2), -1},
+      {"C", -1},        {"", -1}};
+  for (const auto& [name, slot] : lookups) {
+    EXPECT_EQ(table.findCourse(placed, std::string_view(name)), slot) << name.size() << "-byte name " << name;
+  }
+  table.insertInOrder(placed, Course("MATH0108"));  // drops the lead keys, and is found
+  EXPECT_FALSE(table.sealed());
+  EXPECT_EQ(table.findCourse(placed, std::string_view("MATH0108")), 4);
+  EXPECT_EQ(table.findCourse(placed, std::string_view("MATH1000")), 5);
 }
 
 // The tool seals its table once, when it is loaded; a table sealed and then

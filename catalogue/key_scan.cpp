@@ -178,9 +178,175 @@ bool vectorAvailable() {
   return available;
 }
 
+// The 512-bit scans. A vector that would reach past the end of the keys is
+// loaded under a mask of the keys that are there: the lanes beyond are not
+// read, and no scan has a loop of one key at a time.
+
+#define ENROLL_WIDE __attribute__((target("avx512f,avx512bw")))
+
+namespace {
+
+// The lanes of the count keys at `at` that are there, count < 8 or more.
+ENROLL_WIDE inline __mmask8 lanesOf(int count) {
+  return count >= 8 ? static_cast<__mmask8>(0xFF) : static_cast<__mmask8>((1U << count) - 1U);
+}
+
+// Of the keys in lanes of the eight at `at`, those less than the key.
+ENROLL_WIDE inline unsigned lessKeys(const KeyColumns& keys, int at, __mmask8 lanes, __m512i high, __m512i low) {
+  const __m512i highs = _mm512_maskz_loadu_epi64(lanes, keys.high + at);
+  __mmask8 less = _mm512_mask_cmplt_epu64_mask(lanes, highs, high);
+  const __mmask8 equal = _mm512_mask_cmpeq_epu64_mask(lanes, highs, high);
+  if (equal != 0) {
+    less |= _mm512_mask_cmplt_epu64_mask(equal, _mm512_maskz_loadu_epi64(equal, keys.low + at), low);
+  }
+  return less;
+}
+
+// Of the keys in lanes of the eight at `at`, those greater than the key.
+ENROLL_WIDE inline unsigned greaterKeys(const KeyColumns& keys, int at, __mmask8 lanes, __m512i high, __m512i low) {
+  const __m512i highs = _mm512_maskz_loadu_epi64(lanes, keys.high + at);
+  __mmask8 greater = _mm512_mask_cmpgt_epu64_mask(lanes, highs, high);
+  const __mmask8 equal = _mm512_mask_cmpeq_epu64_mask(lanes, highs, high);
+  if (equal != 0) {
+    greater |= _mm512_mask_cmpgt_epu64_mask(equal, _mm512_maskz_loadu_epi64(equal, keys.low + at), low);
+  }
+  return greater;
+}
+
+}  // namespace
+
+ENROLL_WIDE int wide(const KeyColumns& keys, int from, int numKeys, NameKey key) {
+  // Unsigned compares: no bit to flip.
+  const __m512i high = _mm512_set1_epi64(static_cast<std::int64_t>(key.high));
+  const __m512i low = _mm512_set1_epi64(static_cast<std::int64_t>(key.low));
+  int i = from;
+  // Thirty-two keys at a time while all are less by their high halves.
+  for (; numKeys - i >= 32; i += 32) {
+    const __mmask8 all = _mm512_cmplt_epu64_mask(_mm512_loadu_si512(keys.high + i), high) &
+                         _mm512_cmplt_epu64_mask(_mm512_loadu_si512(keys.high + i + 8), high) &
+                         _mm512_cmplt_epu64_mask(_mm512_loadu_si512(keys.high + i + 16), high) &
+                         _mm512_cmplt_epu64_mask(_mm512_loadu_si512(keys.high + i + 24), high);
+    if (all != 0xFF) {
+      break;
+    }
+  }
+  // Eight at a time, and the last few under a mask.
+  for (; numKeys - i >= 8; i += 8) {
+    const __m512i highs = _mm512_loadu_si512(keys.high + i);
+    unsigned less = _mm512_cmplt_epu64_mask(highs, high);
+    if (less == 0xFF) {
+      continue;
+    }
+    const __mmask8 equal = _mm512_cmpeq_epu64_mask(highs, high);
+    if (equal != 0) {
+      less |= _mm512_mask_cmplt_epu64_mask(equal, _mm512_maskz_loadu_epi64(equal, keys.low + i), low);
+    }
+    if (less != 0xFF) {
+      return i + __builtin_ctz(~less);
+    }
+  }
+  if (i < numKeys) {
+    const unsigned lanes = lanesOf(numKeys - i);
+    const unsigned less = lessKeys(keys, i, static_cast<__mmask8>(lanes), high, low);
+    if (less != lanes) {
+      return i + __builtin_ctz(lanes & ~less);
+    }
+  }
+  return numKeys;
+}
+
+ENROLL_WIDE int wideDown(const KeyColumns& keys, int from, int before, NameKey key) {
+  const __m512i high = _mm512_set1_epi64(static_cast<std::int64_t>(key.high));
+  const __m512i low = _mm512_set1_epi64(static_cast<std::int64_t>(key.low));
+  int j = before;  // the keys looked at are below j
+  // Thirty-two keys at a time while all are greater by their high halves,
+  // which is most of an insertion into a catalogue in descending order.
+  for (; j - from >= 32; j -= 32) {
+    const __mmask8 all = _mm512_cmpgt_epu64_mask(_mm512_loadu_si512(keys.high + j - 8), high) &
+                         _mm512_cmpgt_epu64_mask(_mm512_loadu_si512(keys.high + j - 16), high) &
+                         _mm512_cmpgt_epu64_mask(_mm512_loadu_si512(keys.high + j - 24), high) &
+                         _mm512_cmpgt_epu64_mask(_mm512_loadu_si512(keys.high + j - 32), high);
+    if (all != 0xFF) {
+      break;
+    }
+  }
+  while (j > from) {
+    const int count = j - from < 8 ? j - from : 8;
+    const int start = j - count;
+    const unsigned lanes = lanesOf(count);
+    const unsigned notGreater = lanes & ~greaterKeys(keys, start, static_cast<__mmask8>(lanes), high, low);
+    if (notGreater != 0) {
+      return start + (31 - __builtin_clz(notGreater));
+    }
+    j = start;
+  }
+  return from - 1;
+}
+
+ENROLL_WIDE int wideLead(const std::int16_t lead[], int from, int numKeys, std::int16_t key) {
+  const __m512i keys = _mm512_set1_epi16(key);
+  int i = from;
+  // A hundred and twenty-eight keys at a time while all are less, then
+  // thirty-two at a time, the last ones under a mask.
+  for (; numKeys - i >= 128; i += 128) {
+    const __m512i most =
+        _mm512_max_epi16(_mm512_max_epi16(_mm512_loadu_si512(lead + i), _mm512_loadu_si512(lead + i + 32)),
+                         _mm512_max_epi16(_mm512_loadu_si512(lead + i + 64), _mm512_loadu_si512(lead + i + 96)));
+    if (_mm512_cmplt_epi16_mask(most, keys) != 0xFFFFFFFFU) {
+      break;
+    }
+  }
+  for (; numKeys - i >= 32; i += 32) {
+    const __mmask32 less = _mm512_cmplt_epi16_mask(_mm512_loadu_si512(lead + i), keys);
+    if (less != 0xFFFFFFFFU) {
+      return i + __builtin_ctz(~less);
+    }
+  }
+  if (i < numKeys) {
+    const __mmask32 lanes = (1U << (numKeys - i)) - 1U;
+    const __mmask32 less = _mm512_mask_cmplt_epi16_mask(lanes, _mm512_maskz_loadu_epi16(lanes, lead + i), keys);
+    if (less != lanes) {
+      return i + __builtin_ctz(lanes & ~less);
+    }
+  }
+  return numKeys;
+}
+
+ENROLL_WIDE int wideFirst(const std::int8_t first[], int from, int numKeys, std::int8_t key) {
+  const __m512i keys = _mm512_set1_epi8(key);
+  int i = from;
+  // Two hundred and fifty-six keys at a time while all are less, then
+  // sixty-four at a time, the last ones under a mask.
+  for (; numKeys - i >= 256; i += 256) {
+    const __m512i most =
+        _mm512_max_epi8(_mm512_max_epi8(_mm512_loadu_si512(first + i), _mm512_loadu_si512(first + i + 64)),
+                        _mm512_max_epi8(_mm512_loadu_si512(first + i + 128), _mm512_loadu_si512(first + i + 192)));
+    if (_mm512_cmplt_epi8_mask(most, keys) != ~std::uint64_t{0}) {
+      break;
+    }
+  }
+  for (; i < numKeys; i += 64) {
+    const int count = numKeys - i;
+    const __mmask64 lanes = count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1U;
+    const __mmask64 less = _mm512_mask_cmplt_epi8_mask(lanes, _mm512_maskz_loadu_epi8(lanes, first + i), keys);
+    if (less != lanes) {
+      return i + __builtin_ctzll(lanes & ~less);
+    }
+  }
+  return numKeys;
+}
+
+#undef ENROLL_WIDE
+
+bool wideAvailable() {
+  static const bool available = __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0;
+  return available;
+}
+
 #else
 
 bool vectorAvailable() { return false; }
+bool wideAvailable() { return false; }
 
 #endif
 
@@ -188,6 +354,9 @@ const Scans& chosen() {
   // The one place where the scan is chosen.
   static const Scans scans = [] {
 #if ENROLL_HAVE_VECTOR_SCAN && !defined(ENROLL_PORTABLE_SCAN)
+    if (wideAvailable()) {
+      return Scans{"wide", wide, wideDown, wideLead, wideFirst};
+    }
     if (vectorAvailable()) {
       return Scans{"vector", vector, vectorDown, vectorLead, vectorFirst};
     }

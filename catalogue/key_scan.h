@@ -4,13 +4,14 @@
 // A NameKey is 16 bytes of a name, zero-padded, read as two big-endian
 // unsigned 64-bit numbers (high first). The table keeps them in two columns,
 // all high halves in one array and all low halves in another, and, once it is
-// sealed, two columns of lead keys: the top 8 and the top 16 bits of each
-// high half, with the top bit flipped so that they order as signed numbers
-// (which is what AVX2 compares).
+// sealed, two columns of lead keys: 1 and 2 bytes of each name
+// (catalogue/keyed_table.h says which), read as one big-endian number with
+// the top bit flipped so that they order as signed numbers (which is what
+// AVX2 compares).
 // Keys order like the bytes they come from, so a scan can find where a name
 // stands by reading 8 (or 2) bytes a record in one tight loop.
 //
-// Two implementations with one contract. The portable one compares one key
+// Three implementations with one contract. The portable one compares one key
 // at a time. On x86-64, where the processor has AVX2, a vector one compares
 // four full keys (or thirty-two 1-byte or sixteen 2-byte lead keys) at a time: it loads four high halves
 // (32 bytes), compares them with the key's as unsigned numbers (AVX2
@@ -20,8 +21,15 @@
 // the keys in order from the front and stop at the same index; the vector
 // one never reads past numKeys. The downward scan is the same, mirrored.
 //
-// chosen() picks one set, once: the vector scans where they can run, unless
-// the build defines ENROLL_PORTABLE_SCAN. The tests run both.
+// A third set, "wide", does the same with 512-bit vectors (AVX-512 F and BW):
+// eight full keys, thirty-two 2-byte or sixty-four 1-byte lead keys a
+// compare, as unsigned or signed numbers with no bit to flip. Where the keys
+// end inside a vector, it is loaded under a mask of the lanes that are there,
+// so that no key past numKeys is read and no loop takes one key at a time.
+//
+// chosen() picks one set, once: the widest vector scans the processor can
+// run, unless the build defines ENROLL_PORTABLE_SCAN. The tests run every set
+// the processor has.
 
 #ifndef ENROLL_CATALOGUE_KEY_SCAN_H_
 #define ENROLL_CATALOGUE_KEY_SCAN_H_
@@ -45,7 +53,8 @@ struct NameKey {
 inline bool operator==(NameKey a, NameKey b) { return a.high == b.high && a.low == b.low; }
 inline bool operator!=(NameKey a, NameKey b) { return !(a == b); }
 
-// The lead keys of a full key: its first byte, and its first two bytes.
+// The lead keys of a full key: its first byte, and its first two bytes (the
+// table takes its 2-byte keys further on in a name, in the same form).
 inline std::int8_t firstKeyOf(NameKey key) { return static_cast<std::int8_t>((key.high >> 56) ^ 0x80U); }
 inline std::int16_t leadKeyOf(NameKey key) { return static_cast<std::int16_t>((key.high >> 48) ^ 0x8000U); }
 
@@ -79,19 +88,29 @@ int portableLead(const std::int16_t lead[], int from, int numKeys, std::int16_t 
 int portableFirst(const std::int8_t first[], int from, int numKeys, std::int8_t key);
 
 #if ENROLL_HAVE_VECTOR_SCAN
-// The same four. REQUIRES: vectorAvailable().
+// The same four with AVX2. REQUIRES: vectorAvailable().
 int vector(const KeyColumns& keys, int from, int numKeys, NameKey key);
 int vectorDown(const KeyColumns& keys, int from, int before, NameKey key);
 int vectorLead(const std::int16_t lead[], int from, int numKeys, std::int16_t key);
 int vectorFirst(const std::int8_t first[], int from, int numKeys, std::int8_t key);
+
+// The same four with 512-bit vectors. REQUIRES: wideAvailable().
+int wide(const KeyColumns& keys, int from, int numKeys, NameKey key);
+int wideDown(const KeyColumns& keys, int from, int before, NameKey key);
+int wideLead(const std::int16_t lead[], int from, int numKeys, std::int16_t key);
+int wideFirst(const std::int8_t first[], int from, int numKeys, std::int8_t key);
 #endif
 
-// Whether this build and this processor can run the vector scans.
+// Whether this build and this processor can run the AVX2 scans.
 bool vectorAvailable();
+
+// Whether this build and this processor can run the 512-bit scans
+// (AVX-512 F and BW).
+bool wideAvailable();
 
 // The scans the tool runs.
 struct Scans {
-  const char* name;  // "vector" or "portable"
+  const char* name;  // "wide", "vector" or "portable"
   int (*up)(const KeyColumns& keys, int from, int numKeys, NameKey key);
   int (*down)(const KeyColumns& keys, int from, int before, NameKey key);
   int (*lead)(const std::int16_t lead[], int from, int numKeys, std::int16_t key);

@@ -122,6 +122,9 @@ TEST(KeyScanTest, TheToolRunsAScanThisProcessorHas) {
   if (!keyscan::vectorAvailable()) {
     EXPECT_EQ(chosen, "portable");
   }
+  if (!keyscan::wideAvailable()) {
+    EXPECT_NE(chosen, "wide");
+  }
   const char* expected = std::getenv("ENROLL_EXPECT_SCAN");
   if (expected != nullptr) {
     EXPECT_EQ(chosen, expected);
@@ -136,6 +139,11 @@ TEST(KeyScanTest, EveryScanStopsAtTheFirstKeyNotLess) {
     scans.push_back({"vector", keyscan::vector, keyscan::vectorDown, keyscan::vectorLead, keyscan::vectorFirst});
   } else {
     std::cout << "the vector scan is not run: this processor has no AVX2\n";
+  }
+  if (keyscan::wideAvailable()) {
+    scans.push_back({"wide", keyscan::wide, keyscan::wideDown, keyscan::wideLead, keyscan::wideFirst});
+  } else {
+    std::cout << "the wide scan is not run: this processor has no AVX-512\n";
   }
 #else
   std::cout << "the vector scan is not run: this build has none\n";

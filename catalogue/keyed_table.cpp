@@ -13,17 +13,18 @@ KeyedCourseTable::KeyedCourseTable(int numCourses) : numCourses_(numCourses) {
   const auto slots = static_cast<std::size_t>(numCourses);
   // The count comes from outside: a table that cannot be had is the caller's
   // to report, not an abort.
-  courses_.reset(new (std::nothrow) Course[slots]);
+  slots_.reset(new (std::nothrow) Slot[slots]);
   // Zero, the keys of empty names.
   high_.reset(new (std::nothrow) std::uint64_t[slots]());
   low_.reset(new (std::nothrow) std::uint64_t[slots]());
   lead_.reset(new (std::nothrow) std::int16_t[slots]());
   first_.reset(new (std::nothrow) std::int8_t[slots]());
-  if (!high_ || !low_ || !lead_ || !first_) {
-    courses_.reset();
+  groups_.reset(new (std::nothrow) Group[256]);
+  if (!high_ || !low_ || !lead_ || !first_ || !groups_) {
+    slots_.reset();
   }
-  if (!courses_) {
-    numCourses_ = 0;  // new Course[0] is not null: this is a failure
+  if (!slots_) {
+    numCourses_ = 0;  // new Slot[0] is not null: this is a failure
   }
 }
 
@@ -67,6 +68,14 @@ NameKey keyOf(std::string_view name, std::size_t offset) {
   return {bigEndianAt(name, offset), bigEndianAt(name, offset + 8)};
 }
 
+// The 2-byte lead key of name at offset: bytes [at, at + 2), zero past its
+// end, with the top bit flipped as leadKeyOf does.
+std::int16_t leadKeyAt(std::string_view name, std::size_t at) {
+  const unsigned first = at < name.size() ? static_cast<unsigned char>(name[at]) : 0U;
+  const unsigned second = at + 1 < name.size() ? static_cast<unsigned char>(name[at + 1]) : 0U;
+  return static_cast<std::int16_t>(((first << 8) | second) ^ 0x8000U);
+}
+
 // How many of the first limit bytes a and b share.
 std::size_t sharedLength(std::string_view a, std::string_view b, std::size_t limit) {
   const std::size_t most = std::min({limit, a.size(), b.size()});
@@ -86,13 +95,13 @@ void KeyedCourseTable::adoptPrefixOf(std::string_view name, int numPlaced) {
     prefix_ = name.size();  // one name shares all of itself
     return;
   }
-  const std::size_t shared = sharedLength(name, courses_[0].name, prefix_);
+  const std::size_t shared = sharedLength(name, nameOf(0), prefix_);
   if (shared == prefix_) {
     return;
   }
   prefix_ = shared;
   for (int k = 0; k < numPlaced; ++k) {
-    const NameKey key = keyOf(courses_[k].name, prefix_);
+    const NameKey key = keyOf(nameOf(k), prefix_);
     high_[k] = key.high;
     low_[k] = key.low;
   }
@@ -101,33 +110,56 @@ void KeyedCourseTable::adoptPrefixOf(std::string_view name, int numPlaced) {
 void KeyedCourseTable::insertInOrder(int& numPlaced, Course course) {
   assert(numPlaced >= 0 && numPlaced < numCourses_);
   sealed_ = false;  // the lead keys would be stale
-  course.name = names_.keep(course.name);
-  adoptPrefixOf(course.name, numPlaced);
-  const NameKey key = keyOf(course.name, prefix_);
+  const Slot placed{names_.keepCounted(course.name), course.capacity, course.enrolled};
+  const std::string_view name = placed.name.view();
+  adoptPrefixOf(name, numPlaced);
+  const NameKey key = keyOf(name, prefix_);
   const KeyColumns keys{high_.get(), low_.get()};
   // The new record goes after every record that is not greater. The keys
   // find the last one not greater; of a run of equal keys below it, those
   // whose names are greater are passed by comparing the names.
   int j = keyscan::chosen().down(keys, 0, numPlaced, key);
-  while (j >= 0 && keys[j] == key && course < courses_[j]) {
+  while (j >= 0 && keys[j] == key && name < nameOf(j)) {
     --j;
   }
   // Every record above the slot moves up one, its key with it: records are
   // plain bytes, so each column moves as one block.
   const int slot = j + 1;
-  std::copy_backward(courses_.get() + slot, courses_.get() + numPlaced, courses_.get() + numPlaced + 1);
+  std::copy_backward(slots_.get() + slot, slots_.get() + numPlaced, slots_.get() + numPlaced + 1);
   std::copy_backward(high_.get() + slot, high_.get() + numPlaced, high_.get() + numPlaced + 1);
   std::copy_backward(low_.get() + slot, low_.get() + numPlaced, low_.get() + numPlaced + 1);
-  courses_[slot] = course;
+  slots_[slot] = placed;
   high_[slot] = key.high;
   low_[slot] = key.low;
   ++numPlaced;
+  placed_ = numPlaced;
 }
 
 void KeyedCourseTable::seal() {
-  for (int k = 0; k < numCourses_; ++k) {
+  for (int k = 0; k < placed_; ++k) {
     first_[k] = firstKeyOf({high_[k], low_[k]});
-    lead_[k] = leadKeyOf({high_[k], low_[k]});
+  }
+  // Each group's names share what its first and last share (they are in
+  // order), at least the first byte after the shared prefix: the 2-byte keys
+  // are taken from there on.
+  for (int start = 0; start < placed_;) {
+    const std::int8_t first = first_[start];
+    int end = start + 1;
+    while (end < placed_ && first_[end] == first) {
+      ++end;
+    }
+    const std::string_view lowest = nameOf(start);
+    const std::string_view highest = nameOf(end - 1);
+    const std::size_t most = std::min(lowest.size(), highest.size());
+    std::size_t offset = std::min(prefix_, most);
+    while (offset < most && lowest[offset] == highest[offset]) {
+      ++offset;
+    }
+    groups_[groupOf(first)] = Group{end, offset};
+    for (int k = start; k < end; ++k) {
+      lead_[k] = leadKeyAt(nameOf(k), offset);
+    }
+    start = end;
   }
   sealed_ = true;
 }
@@ -143,33 +175,42 @@ int KeyedCourseTable::findCourse(int numCourses, std::string_view name) const {
   }
   // Every name of the table starts with the shared prefix: a name that does
   // not is none of them.
-  if (name.size() < prefix_ || (prefix_ > 0 && std::memcmp(name.data(), courses_[0].name.data(), prefix_) != 0)) {
+  if (name.size() < prefix_ || (prefix_ > 0 && std::memcmp(name.data(), nameOf(0).data(), prefix_) != 0)) {
     return -1;
   }
   const NameKey key = keyOf(name, prefix_);
   const keyscan::Scans& scans = keyscan::chosen();
   int i = 0;
-  if (sealed_) {
-    // Past every record whose first byte is less, then, among those of the
-    // same first byte, past every one whose first two bytes are less: their
-    // names are less. The full keys take over where the lead keys tie.
+  int end = numCourses;
+  if (sealed_ && numCourses <= placed_) {
+    // Past every record whose first byte is less: their names are less.
     const std::int8_t first = firstKeyOf(key);
     i = scans.first(first_.get(), 0, numCourses, first);
     if (i == numCourses || first_[i] != first) {
       return -1;
     }
-    const std::int16_t lead = leadKeyOf(key);
-    i = scans.lead(lead_.get(), i, numCourses, lead);
-    if (i == numCourses || lead_[i] != lead) {
+    // Past every record of the group whose 2 bytes at the group's offset
+    // are less: every name of the group has the bytes before them, so such
+    // a name is less. (A name that lacks them is none of the group's, and
+    // the names compared at the end say so.) The full keys take over where
+    // the lead keys tie.
+    const Group& group = groups_[groupOf(first)];
+    end = group.end < numCourses ? group.end : numCourses;
+    if (name.size() < group.offset) {
+      return -1;  // it stops inside what every name of the group has
+    }
+    const std::int16_t lead = leadKeyAt(name, group.offset);
+    i = scans.lead(lead_.get(), i, end, lead);
+    if (i == end || lead_[i] != lead) {
       return -1;
     }
   }
   const KeyColumns keys{high_.get(), low_.get()};
-  i = scans.up(keys, i, numCourses, key);
+  i = scans.up(keys, i, end, key);
   // Past the records of an equal key whose names are less; a greater key is
   // a greater name, and the scan stops there.
-  for (; i < numCourses && keys[i] == key; ++i) {
-    const int order = courses_[i].name.compare(name);
+  for (; i < end && keys[i] == key; ++i) {
+    const int order = nameOf(i).compare(name);
     if (order >= 0) {
       return order == 0 ? i : -1;
     }

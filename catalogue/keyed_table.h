@@ -3,18 +3,26 @@
 // The same contiguous array of records as the plain table
 // (catalogue/plain_table.h), the same insertion sort and the same scan, with
 // the same results record for record, but the scans read keys of the names
-// instead of the names. Beside the records the table owns, allocated with
-// them:
+// instead of the names. A record is kept as 16 bytes: its capacity, its
+// count and its name as one pointer to the bytes the table keeps, with their
+// length in front (CountedName, catalogue/name_arena.h), so that an insertion
+// moves 32 bytes a slot with the full keys. Beside the records the table
+// owns, allocated with them:
 //   - the shared prefix: the length of the bytes that every placed name begins
 //     with (a term code such as "2026FA-" in a term-coded catalogue);
 //   - the full keys: for each record, the 16 bytes of its name that follow the
 //     shared prefix, as two big-endian 64-bit numbers in two columns
 //     (catalogue/key_scan.h), so that names compare by the bytes that tell
 //     them apart;
-//   - once the table is sealed, the lead keys: the first byte of those 16 and
-//     the first 2, in two more columns, for the lookups.
-// A scan walks a column -- 1, 2 or 8 bytes a record, thirty-two, sixteen or
-// four at a time with AVX2 -- and looks at a record only where the keys are equal, where it
+//   - once the table is sealed, the lead keys, for the lookups: the first
+//     byte of those 16 in one column, which splits the records into groups of
+//     one first byte each, and, in another, 2 bytes of each name taken where
+//     the names of its group start to differ (past "MATH" in a group of
+//     MATH0042, MATH0107, ...), so that the 2 bytes split the group as finely
+//     as any 2 of its bytes can. A table of the 256 groups says where each
+//     ends and at which offset its 2-byte keys are taken.
+// A scan walks a column -- 1, 2 or 8 bytes a record, many at a time with
+// vectors (catalogue/key_scan.h) -- and looks at a record only where the keys are equal, where it
 // walks the run of equal keys comparing names. All of this is derived from
 // the records and kept in step by the table alone: each insertion places the
 // keys with the record, re-deriving the placed keys when a new name shortens
@@ -45,17 +53,22 @@ class KeyedCourseTable {
   KeyedCourseTable& operator=(KeyedCourseTable&&) = delete;
   ~KeyedCourseTable() = default;
 
-  bool allocated() const { return courses_ != nullptr; }
+  bool allocated() const { return slots_ != nullptr; }
 
   // The table's length, numCourses.
   int size() const { return numCourses_; }
 
-  // Record k. Names are only ever changed through insertInOrder.
-  const Course& operator[](int k) const { return courses_[k]; }
-  const Course* records() const { return courses_.get(); }
+  // Record k, its name a view of the bytes the table keeps. Names are only
+  // ever changed through insertInOrder.
+  Course operator[](int k) const {
+    Course course(slots_[k].name.view());
+    course.capacity = slots_[k].capacity;
+    course.enrolled = slots_[k].enrolled;
+    return course;
+  }
 
   // Counts one more accepted student in record k.
-  void enrollOne(int k) { ++courses_[k].enrolled; }
+  void enrollOne(int k) { ++slots_[k].enrolled; }
 
   // As the plain insertInOrder on the records, with a copy of the name's
   // bytes that the table keeps. If memory for them cannot be had, the record
@@ -69,6 +82,9 @@ class KeyedCourseTable {
   // Tells the table that every record is placed: lookups get the lead keys.
   void seal();
 
+  // Whether the lead keys are there: sealed, and nothing inserted since.
+  bool sealed() const { return sealed_; }
+
   // As the plain findCourse on the records; numCourses may be less than
   // size(), never more. The second form takes the name alone, so that a
   // caller need not copy it into a record.
@@ -80,16 +96,39 @@ class KeyedCourseTable {
   std::uint64_t keyHigh(int k) const { return high_[k]; }
   std::uint64_t keyLow(int k) const { return low_[k]; }
 
+  // Where the 2-byte lead key of record k is taken in its name, for tests.
+  // REQUIRES: sealed().
+  std::size_t leadOffset(int k) const { return groups_[groupOf(first_[k])].offset; }
+
  private:
+  // A record as the table keeps it: a Course whose name is one pointer into
+  // the arena, 16 bytes that an insertion moves.
+  struct Slot {
+    CountedName name;
+    std::int32_t capacity = 0;
+    std::int32_t enrolled = 0;
+  };
+
+  // The records of one first byte, which follow those of the bytes below:
+  // they end at `end`, and their 2-byte lead keys are taken at `offset`.
+  struct Group {
+    int end = 0;
+    std::size_t offset = 0;
+  };
+  static std::size_t groupOf(std::int8_t first) { return static_cast<std::uint8_t>(first) ^ 0x80U; }
+
   void adoptPrefixOf(std::string_view name, int numPlaced);
+  std::string_view nameOf(int k) const { return slots_[k].name.view(); }
 
   int numCourses_;
-  std::unique_ptr<Course[]> courses_;
+  std::unique_ptr<Slot[]> slots_;
   std::unique_ptr<std::uint64_t[]> high_;
   std::unique_ptr<std::uint64_t[]> low_;
   std::unique_ptr<std::int16_t[]> lead_;
   std::unique_ptr<std::int8_t[]> first_;
+  std::unique_ptr<Group[]> groups_;  // 256, by first byte
   std::size_t prefix_ = 0;
+  int placed_ = 0;  // the records placed so far
   bool sealed_ = false;
   NameArena names_;
 };

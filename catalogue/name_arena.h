@@ -10,9 +10,34 @@
 #define ENROLL_CATALOGUE_NAME_ARENA_H_
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
+
+// A name kept in an arena with its length in front of its bytes: one pointer,
+// half of a view, for a record that an insertion moves. Null is the empty
+// name. Intentionally copyable: it only points at the bytes.
+class CountedName {
+ public:
+  CountedName() = default;
+
+  // The name's bytes. REQUIRES: the arena that keeps them is alive.
+  std::string_view view() const {
+    if (at_ == nullptr) {
+      return {};
+    }
+    std::size_t size = 0;
+    std::memcpy(&size, at_, sizeof size);
+    return {at_ + sizeof size, size};
+  }
+
+ private:
+  friend class NameArena;
+  explicit CountedName(const char* at) : at_(at) {}
+
+  const char* at_ = nullptr;  // the length, then the bytes
+};
 
 class NameArena {
  public:
@@ -27,11 +52,18 @@ class NameArena {
   // from then on, when memory for it cannot be had.
   std::string_view keep(std::string_view name);
 
+  // A copy of name's bytes with its length in front, as a CountedName; the
+  // empty name, and failed() from then on, when memory for it cannot be had.
+  CountedName keepCounted(std::string_view name);
+
   // Whether memory for a name could not be had.
   bool failed() const { return failed_; }
 
  private:
   static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
+
+  // Room for size bytes, or null (and failed()) when it cannot be had.
+  char* take(std::size_t size);
 
   std::vector<std::unique_ptr<char[]>> blocks_;
   char* free_ = nullptr;  // the unused end of the last block

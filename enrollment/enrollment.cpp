@@ -1,53 +1,24 @@
 #include "enrollment/enrollment.h"
 
-#include <cstring>
-#include <initializer_list>
 #include <iostream>
-#include <new>
 #include <streambuf>
-#include <string>
 #include <string_view>
 
+#include "enrollment/decision_lines.h"
 #include "enrollment/request_reader.h"
 #include "enrollment/seat_ledger.h"
-#include "enrollment/stream_areas.h"
 
 namespace {
 
 constexpr std::string_view kAccepted = " has enrolled in ";
 constexpr std::string_view kRefused = " cannot be enrolled in ";
 
-// Writes one decision line, STUDENT DECISION COURSE and a line end, into
-// standard output's buffer and flushes it: one write a line. The line is
-// built in the buffer itself where it has room, with no formatting to pass
-// through; a longer one goes in through the buffer's own writes.
-void announce(std::string_view studentName, std::string_view decision, std::string_view courseName) {
-  std::streambuf& out = *std::cout.rdbuf();
-  const std::size_t size = studentName.size() + decision.size() + courseName.size() + 1;
-  char* at = PutArea::next(out);
-  if (at != nullptr && static_cast<std::size_t>(PutArea::end(out) - at) >= size) {
-    for (const std::string_view piece : {studentName, decision, courseName}) {
-      if (!piece.empty()) {
-        std::memcpy(at, piece.data(), piece.size());
-        at += piece.size();
-      }
-    }
-    *at = '\n';
-    PutArea::put(out, size);
-  } else {
-    for (const std::string_view piece : {studentName, decision, courseName}) {
-      out.sputn(piece.data(), static_cast<std::streamsize>(piece.size()));
-    }
-    out.sputc('\n');
-  }
-  out.pubsync();
-}
-
 }  // namespace
 
 RequestTally processEnrollments(std::istream& enrollmentIn, int numCourses, CourseTable& courses) {
   std::streambuf& in = *enrollmentIn.rdbuf();
   RequestReader requests(in);
+  DecisionLines decisions(*std::cout.rdbuf());
   SeatLedger seats;
   std::string_view courseName;
   RequestTally tally;
@@ -81,7 +52,7 @@ RequestTally processEnrollments(std::istream& enrollmentIn, int numCourses, Cour
       tally.firstUnknownLine = requests.courseLine();
     }
     ++tally.decided;
-    announce(studentName, accepted ? kAccepted : kRefused, courseName);
+    decisions.announce(studentName, accepted ? kAccepted : kRefused, courseName);
     if (accepted) {
       courses.enrollOne(index);
     }

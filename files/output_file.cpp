@@ -1,6 +1,8 @@
 #include "files/output_file.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "platform/console.h"
 #include "platform/descriptor.h"
@@ -53,6 +55,38 @@ int OutputFile::sync() {
     return -1;
   }
   return fd_ < 0 || writeOut() ? 0 : -1;
+}
+
+bool OutputFile::writeLine(const Bytes pieces[], std::size_t count) {
+  std::size_t size = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    size += pieces[k].size;
+  }
+  if (fd_ < 0 || error_ != 0) {
+    return error_ == 0;  // discarded, as by the stream
+  }
+  if (size <= static_cast<std::size_t>(epptr() - pptr())) {
+    char* at = pptr();
+    for (std::size_t k = 0; k < count; ++k) {
+      if (pieces[k].size != 0) {
+        std::memcpy(at, pieces[k].data, pieces[k].size);
+        at += pieces[k].size;
+      }
+    }
+    pbump(static_cast<int>(size));
+    return writeOut();
+  }
+  // Too long for the buffer: what it holds leads the gathered write.
+  std::array<Bytes, kMostGatheredPieces> all{};
+  all[0] = Bytes{pbase(), static_cast<std::size_t>(pptr() - pbase())};
+  std::copy(pieces, pieces + count, all.begin() + 1);
+  const int failure = ::writeLine(fd_, all.data(), count + 1);
+  setp(buffer_.data(), buffer_.data() + buffer_.size());
+  if (failure != 0) {
+    fail(failure);
+    return false;
+  }
+  return true;
 }
 
 // Hands what the buffer holds to the system and empties it.

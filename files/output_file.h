@@ -17,6 +17,8 @@
 #include <cstddef>
 #include <streambuf>
 
+#include "platform/descriptor.h"
+
 class OutputFile : public std::streambuf {
  public:
   // How many bytes are written in one piece at most.
@@ -44,6 +46,18 @@ class OutputFile : public std::streambuf {
 
   // The descriptor written to, or -1.
   int descriptor() const { return fd_; }
+
+  // Writes out what the buffer holds, as a flush of the stream does, but
+  // with no virtual call. Returns true when nothing ever failed.
+  bool flush() { return fd_ < 0 ? error_ == 0 : writeOut(); }
+
+  // Writes what the buffer holds and then the count pieces, as a flush after
+  // inserting them would, but in one write however long they are: where they
+  // fit in the buffer they are copied to it, and where they do not the
+  // system gathers them (platform/console.h's writeLine). Returns true when
+  // nothing ever failed.
+  // REQUIRES: count < kMostGatheredPieces.
+  bool writeLine(const Bytes pieces[], std::size_t count);
 
  protected:
   int_type overflow(int_type ch) override;

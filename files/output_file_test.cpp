@@ -39,6 +39,26 @@ TEST(OutputFileTest, MoreThanTheBufferHoldsComesOutWhole) {
   EXPECT_EQ(folder.read("out.txt"), asWritten(line + "\n"));
 }
 
+TEST(OutputFileTest, ALineOfPiecesFollowsWhatTheBufferHeldShortOrLong) {
+  const ScratchFolder folder;
+  const std::string path = folder.write("out.txt", "");
+  const std::string longName(OutputFile::kBlockSize * 2 + 3, 'z');
+  OutputFile file;
+  file.writeTo(openForWritingUntruncated(path.c_str()), true);
+  std::ostream out(&file);
+  out << "held ";  // not flushed: the lines come after it
+  const Bytes shortLine[] = {{"Ann", 3}, {" has ", 5}, {"", 0}, {"\n", 1}};
+  EXPECT_TRUE(file.writeLine(shortLine, 4));
+  EXPECT_EQ(folder.read("out.txt"), asWritten("held Ann has \n"));  // written at once
+  out << "again ";
+  const Bytes longLine[] = {{longName.data(), longName.size()}, {" x", 2}, {"\n", 1}};
+  EXPECT_TRUE(file.writeLine(longLine, 3));
+  EXPECT_EQ(folder.read("out.txt"), asWritten("held Ann has \nagain " + longName + " x\n"));
+  out << "tail";
+  EXPECT_TRUE(file.close());
+  EXPECT_EQ(folder.read("out.txt"), asWritten("held Ann has \nagain " + longName + " x\ntail"));
+}
+
 TEST(OutputFileTest, FullDeviceFailsAtTheFlush) {
   if (!std::filesystem::exists("/dev/full")) {
     GTEST_SKIP() << "this system has no /dev/full";
@@ -49,6 +69,8 @@ TEST(OutputFileTest, FullDeviceFailsAtTheFlush) {
   out << "line" << std::endl;
   EXPECT_TRUE(out.bad());
   out << "more" << std::endl;  // discarded, the first failure kept
+  const Bytes line[] = {{"more", 4}, {"\n", 1}};
+  EXPECT_FALSE(full.writeLine(line, 2));  // so is a line
   EXPECT_FALSE(full.close());
   EXPECT_EQ(full.error(), ENOSPC);
 }

@@ -4,7 +4,7 @@
 SHIM is tests/faults/watched_writes.cpp, built as a library that is preloaded
 into enroll; it notes each write and can cut every write short.
   - A clean run: each decision line leaves in one write of the whole line, in
-    file order, and so does each line of the report (to the new file that
+    file order, a 40,000-byte one too, and so does each line of the report (to the new file that
     replaces it); the decisions are the ones worked out here.
   - An error line whose path is longer than any buffer of the tool's (a
     3,000-byte path) and warning lines: each is one write to standard error.
@@ -43,6 +43,8 @@ def requests():
     for k in range(200):
         course = f"COURSE-NAME-{(k * 7) % 36:03d}"  # some unknown
         student = f"Student {k:03d}" + (" of a long name" * 10 if k % 50 == 0 else "")
+        if k == 120:  # a line longer than any buffer of the tool's
+            student += " of a longer name" * 2500
         lines.append(f"{course} {student}\n")
     lines.append("COURSE-NAME-001\n")  # no student on its line: a warning
     return "".join(lines).encode()

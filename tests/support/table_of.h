@@ -22,7 +22,11 @@ inline std::unique_ptr<CourseTable> tableOf(const std::vector<Course>& records) 
 
 // The records of a table, slot by slot.
 inline std::vector<Course> recordsOf(const CourseTable& table) {
-  return std::vector<Course>(table.records(), table.records() + table.size());
+  std::vector<Course> records;
+  for (int k = 0; k < table.size(); ++k) {
+    records.push_back(table[k]);
+  }
+  return records;
 }
 
 #endif  // ENROLL_TESTS_SUPPORT_TABLE_OF_H_
