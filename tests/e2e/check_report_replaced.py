@@ -233,7 +233,7 @@ def check_file_size_limits(enroll, work, failures):
                             stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT,
                             preexec_fn=limited(len(old) + 100))
     what = "a report of two names beyond the file-size limit"
-    if result.returncode != 1 or result.stderr != b"enroll: report.txt: File too large\n":
+    if result.returncode != 1 or not result.stderr.endswith(b"\nenroll: report.txt: File too large\n"):
         failures.append(f"{what}: status {result.returncode}, {result.stderr!r}")
     if (work / "report.txt").read_bytes() != old or (work / "second-name.txt").read_bytes() != old:
         failures.append(f"{what}: the old report was changed")

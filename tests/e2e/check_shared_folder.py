@@ -162,7 +162,8 @@ def check_planted_files(enroll, work, failures):
         os.chmod(planted, 0o666)
         _, stderr = process.communicate(timeout=TIMEOUT)
         changed = f"enroll: {folder}/report.txt: changed while the run was under way; the report was not written\n"
-        if (process.returncode, stderr, planted.read_bytes()) != (1, changed.encode(), b""):
+        # The warnings of the requests (second seats) come before it.
+        if process.returncode != 1 or not stderr.endswith(changed.encode()) or planted.read_bytes() != b"":
             failures.append(f"a file planted during the run in {folder}: status {process.returncode}, {stderr!r}, "
                             f"{planted.read_bytes()[:40]!r}")
 
@@ -340,7 +341,7 @@ def check_full_file_system(enroll, work, failures):
         free = os.statvfs(small).f_bavail * os.statvfs(small).f_frsize
         (small / "filler").write_bytes(b"x" * max(0, free - 32 * 1024))
         result = run(enroll, small, "report.txt")
-        if result.returncode != 1 or result.stderr != b"enroll: report.txt: No space left on device\n":
+        if result.returncode != 1 or not result.stderr.endswith(b"\nenroll: report.txt: No space left on device\n"):
             failures.append(f"a full file system: status {result.returncode}, {result.stderr!r}")
         for name in ("report.txt", "second-name.txt"):
             if (small / name).read_bytes() != old:
