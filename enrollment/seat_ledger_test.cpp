@@ -45,9 +45,13 @@ TEST(SeatLedgerTest, TellsSecondSeatsByCourseAndBytes) {
       {"a name longer than a block", {{0, std::string(70000, 'n')}, {0, "Al"}, {0, std::string(70000, 'n')}}, 1, 3},
       {"names of 254 and 255 bytes",
        {{0, std::string(254, 'n')}, {0, std::string(255, 'n')}, {0, std::string(255, 'n')}, {0, std::string(254, 'n')}},
-       2, 3},
+       2,
+       3},
       {"courses past 24 bits", {{0x1000000, "Al"}, {0, "Al"}, {0xFFFFFF, "Al"}, {0x1000000, "Al"}}, 1, 4},
-      {"short names", {{0, "A"}, {0, "AB"}, {0, "ABC"}, {0, "ABCD"}, {0, "ABCDEFG"}, {0, "ABCDEFGH"}, {0, "ABC"}}, 1, 7},
+      {"short names",
+       {{0, "A"}, {0, "AB"}, {0, "ABC"}, {0, "ABCD"}, {0, "ABCDEFG"}, {0, "ABCDEFGH"}, {0, "ABC"}},
+       1,
+       7},
   };
   for (const Case& c : cases) {
     const RepeatedSeats repeats = repeatsOf(c.seats);

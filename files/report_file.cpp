@@ -55,15 +55,14 @@ bool ReportFile::checkBeforeRun() {
   foundIdentity_ = identity;
   const int creatable = mayCreateInPlace(place_);
   int failure = 0;
-  if (facts.kind == FileKind::missing) {
-    failure = creatable;
-  } else if (facts.kind == FileKind::regular && !place_.systemLink) {
+  if (facts.kind == FileKind::regular && !place_.systemLink) {
     failure = mayChangeInPlace(place_);
     const bool inPlace = creatable != 0 || facts.links > 1 || !mayGiveOwnerInPlace(place_);
     if (failure == 0 && inPlace && mayWriteInPlace(place_) != 0) {
       failure = creatable != 0 ? creatable : mayWriteInPlace(place_);
     }
-  } else if (creatable != 0 && mayWriteInPlace(place_) != 0) {
+  } else if (facts.kind == FileKind::missing || (creatable != 0 && mayWriteInPlace(place_) != 0)) {
+    // Nothing there must be made new; anything else may still be written.
     failure = creatable;
   }
   if (failure != 0) {
@@ -99,10 +98,10 @@ void ReportFile::open() {
   const FileFacts found = factsInPlace(place_, named);
   // Such a file was refused at step 1: this one was put there since. So
   // was another user's file where step 1 found none, or another file.
-  const bool appeared = found.kind != FileKind::missing &&
-                        (foundAtCheck_ == Found::nothing ||
-                         (foundAtCheck_ == Found::file && found.kind == FileKind::regular &&
-                          !sameRegularFile(named, foundIdentity_)));
+  const bool appeared =
+      found.kind != FileKind::missing &&
+      (foundAtCheck_ == Found::nothing ||
+       (foundAtCheck_ == Found::file && found.kind == FileKind::regular && !sameRegularFile(named, foundIdentity_)));
   if (isOthersInSharedFolder(place_, -1) || (appeared && isAnotherUsersInPlace(place_))) {
     refusal_ = Refusal::placeChanged;
     return;
@@ -319,7 +318,8 @@ void ReportFile::commitReplacement() {
   // Every byte is written, then the bits given, and all on the disk before
   // the new file takes the old one's name.
   if (OutputFile::sync() == 0 && descriptor() >= 0) {
-    int failure = checkedFile_ >= 0 ? keepPermissionBits(checkedFile_, descriptor()) : giveNewFileMode(place_.folder, descriptor());
+    int failure = checkedFile_ >= 0 ? keepPermissionBits(checkedFile_, descriptor())
+                                    : giveNewFileMode(place_.folder, descriptor());
     if (failure == 0) {
       failure = syncToDisk(descriptor());
     }

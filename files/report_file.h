@@ -100,8 +100,8 @@ class ReportFile : public OutputFile {
   enum class Found { unknown, nothing, file };
   Found foundAtCheck_ = Found::unknown;  // what step 1 found at the name
   FileIdentity foundIdentity_;           // and its identity, if regular
-  FileIdentity checked_;  // the file checked at step 2, or none
-  int checkedFile_ = -1;  // that file, open until it is replaced
+  FileIdentity checked_;                 // the file checked at step 2, or none
+  int checkedFile_ = -1;                 // that file, open until it is replaced
   Replacement replacement_;
   int inPlace_ = -1;  // the old file, to be written over at commit()
   int leftoverError_ = 0;

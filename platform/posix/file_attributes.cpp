@@ -91,14 +91,17 @@ int giveNewFileMode(int folder, int fd) {
     constexpr unsigned kOwningGroup = 0x04;
     constexpr unsigned kMask = 0x10;
     constexpr unsigned kOthers = 0x20;
+    // After a 4-byte header, entries of 8 bytes: a 2-byte tag, 2 bytes of
+    // permissions, 4 of id, each little-endian.
+    unsigned char* const end = acl.data() + size;
     bool masked = false;
-    for (ssize_t at = 4; at < size; at += 8) {
-      masked = masked || (acl[at] | acl[at + 1] << 8) == kMask;
+    for (const unsigned char* entry = acl.data() + 4; entry < end; entry += 8) {
+      masked = masked || (entry[0] | entry[1] << 8) == kMask;
     }
-    for (ssize_t at = 4; at < size; at += 8) {
-      const unsigned tag = acl[at] | acl[at + 1] << 8;
+    for (unsigned char* entry = acl.data() + 4; entry < end; entry += 8) {
+      const unsigned tag = entry[0] | entry[1] << 8;
       if (tag == kOwner || tag == kMask || tag == kOthers || (tag == kOwningGroup && !masked)) {
-        acl[at + 2] &= 06;  // 0666 asks for no execution
+        entry[2] &= 06;  // 0666 asks for no execution
       }
     }
     return fsetxattr(fd, "system.posix_acl_access", acl.data(), static_cast<std::size_t>(size), 0) == 0 ? 0 : errno;

@@ -468,21 +468,25 @@ int renameInPlace(const FilePlace& place, const char* from, int /*kept*/, const 
     if (errno == EEXIST) {
       return kPlaceChanged;
     }
-  } else if (!isFile(place.folder, place.name, checked)) {
+  } else {
     // Looked at first, so that another file is seldom swapped in even for
     // a moment.
-    return kPlaceChanged;
-  } else if (renameat2(place.folder, from, place.folder, place.name, RENAME_EXCHANGE) == 0) {
-    // The old file now has the new one's name: it must be the one checked,
-    // or the exchange is undone.
-    if (isFile(place.folder, from, checked)) {
-      unlinkat(place.folder, from, 0);
-      return 0;
+    if (!isFile(place.folder, place.name, checked)) {
+      return kPlaceChanged;
     }
-    renameat2(place.folder, from, place.folder, place.name, RENAME_EXCHANGE);
-    return kPlaceChanged;
-  } else if (errno == ENOENT) {
-    return kPlaceChanged;  // the file checked has no name there any more
+    if (renameat2(place.folder, from, place.folder, place.name, RENAME_EXCHANGE) == 0) {
+      // The old file now has the new one's name: it must be the one
+      // checked, or the exchange is undone.
+      if (isFile(place.folder, from, checked)) {
+        unlinkat(place.folder, from, 0);
+        return 0;
+      }
+      renameat2(place.folder, from, place.folder, place.name, RENAME_EXCHANGE);
+      return kPlaceChanged;
+    }
+    if (errno == ENOENT) {
+      return kPlaceChanged;  // the file checked has no name there any more
+    }
   }
   if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
     return errno;

@@ -32,8 +32,8 @@ namespace {
 // only removes the file and raises the signal again), and the real-time
 // signals, whose range is known only at run time.
 constexpr int kFatalSignals[] = {
-    SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGABRT,
-    SIGBUS,  SIGSEGV, SIGFPE, SIGILL,  SIGTRAP, SIGSYS,
+    SIGINT,    SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+    SIGXCPU,   SIGABRT, SIGBUS, SIGSEGV, SIGFPE,  SIGILL,  SIGTRAP, SIGSYS,
 #ifdef SIGPWR
     SIGPWR,
 #endif
@@ -86,9 +86,9 @@ void removeAndEnd(int signalNumber, siginfo_t* info, void* /*context*/) {
   if (removalArmed != 0) {
     unlinkat(removalFolder, removalPath, 0);
   }
-  const bool fault = info != nullptr && info->si_code > 0 &&
-                     (signalNumber == SIGSEGV || signalNumber == SIGBUS || signalNumber == SIGFPE ||
-                      signalNumber == SIGILL);
+  const bool fault =
+      info != nullptr && info->si_code > 0 &&
+      (signalNumber == SIGSEGV || signalNumber == SIGBUS || signalNumber == SIGFPE || signalNumber == SIGILL);
   if (fault) {
     // The faulting instruction runs again on return and meets what handled
     // the signal before: the default (a core), or a sanitizer's report.
