@@ -62,9 +62,12 @@ const char* describeCount(CountStatus count) {
       return "course count is not a number";
     case CountStatus::outOfRange:
       return "course count is out of range";
-    default:
+    case CountStatus::negative:
       return "course count is negative";
+    case CountStatus::read:
+      break;
   }
+  return "";
 }
 
 const char* describeRefusal(Refusal refusal) {
@@ -109,7 +112,7 @@ void warnAboutCatalogue(const char* path, int numCourses, const CourseFileReadin
     case CourseFileEnd::textAfter:
       complain(path, {"warning: text after the last of the ", decimal(numCourses, counted), courses, " is ignored"});
       break;
-    default:
+    case CourseFileEnd::asCounted:
       break;
   }
 }
@@ -153,9 +156,10 @@ bool sayHowTheCourseFileEnded(const RunEnd& end) {
       warnAboutCatalogue(end.coursePath, end.run.numCourses, end.run.catalogue);
       warnAboutTwins(end.coursePath, end.run.catalogue);
       return false;
-    default:
-      return false;
+    case RunStatus::notRun:
+      break;
   }
+  return false;
 }
 
 // Says how many requests named a course the catalogue does not hold; when
@@ -170,13 +174,13 @@ void warnAboutUnknownCourses(const char* path, const RequestTally& requests) {
   char line[kLongGroupedSize];
   if (unknown == requests.decided) {
     const char* const causes =
-        " names a course of the catalogue: is it a spreadsheet not saved as text, a file in another encoding "
-        "than the course file, or the wrong file?";
+        ": is it a spreadsheet not saved as text, a file in another encoding than the course file, or the wrong "
+        "file?";
     if (unknown == 1) {
-      complain(path, {"warning: the only request names no course of the catalogue: is it a spreadsheet not saved "
-                      "as text, a file in another encoding than the course file, or the wrong file?"});
+      complain(path, {"warning: the only request names no course of the catalogue", causes});
     } else {
-      complain(path, {"warning: none of the ", groupedLong(requests.decided, decided), " requests", causes});
+      complain(path, {"warning: none of the ", groupedLong(requests.decided, decided),
+                      " requests names a course of the catalogue", causes});
     }
     return;
   }

@@ -58,8 +58,9 @@ bool ReportFile::checkBeforeRun() {
   if (facts.kind == FileKind::regular && !place_.systemLink) {
     failure = mayChangeInPlace(place_);
     const bool inPlace = creatable != 0 || facts.links > 1 || !mayGiveOwnerInPlace(place_);
-    if (failure == 0 && inPlace && mayWriteInPlace(place_) != 0) {
-      failure = creatable != 0 ? creatable : mayWriteInPlace(place_);
+    const int writable = failure == 0 && inPlace ? mayWriteInPlace(place_) : 0;
+    if (writable != 0) {
+      failure = creatable != 0 ? creatable : writable;
     }
   } else if (facts.kind == FileKind::missing || (creatable != 0 && mayWriteInPlace(place_) != 0)) {
     // Nothing there must be made new; anything else may still be written.
