@@ -286,35 +286,6 @@ void ReportFile::replaceInPlace() {
   closeDescriptor(fd);
 }
 
-// Whether the file that has the report's name now, which is not the one
-// checked at step 2, may be replaced all the same: nothing, or a regular file
-// of one name that the guard lets the report go over. It becomes the file
-// checked.
-bool ReportFile::admitsAnew() {
-  FileIdentity identity;
-  const FileFacts facts = factsInPlace(place_, identity);
-  if (facts.kind == FileKind::missing) {
-    closeCheckedFile();
-    checked_ = FileIdentity();
-    return true;
-  }
-  const int fd = openRegularFileInPlace(place_);
-  if (fd < 0) {
-    return false;
-  }
-  const FileIdentity opened = identityOfDescriptor(fd);
-  const bool admitted = factsOfDescriptor(fd).links == 1 && !isOthersInSharedFolder(place_, fd) &&
-                        guard_.verdictOn(fd, opened).allows() && !guard_.isStandardOutput(opened);
-  if (!admitted) {
-    closeDescriptor(fd);
-    return false;
-  }
-  closeCheckedFile();
-  checked_ = opened;
-  checkedFile_ = fd;
-  return true;
-}
-
 void ReportFile::commitReplacement() {
   // Every byte is written, then the bits given, and all on the disk before
   // the new file takes the old one's name.
@@ -330,13 +301,9 @@ void ReportFile::commitReplacement() {
   }
   close();
   letGoBeforeRename(checkedFile_);
-  int replaced = error() == 0 ? replacement_.commit(checked_) : 0;
-  // Another file took the name since it was checked: another run's report,
-  // say. It may be replaced only as the file checked could have been.
-  for (int tries = 0; replaced == kPlaceChanged && tries < 3 && admitsAnew(); ++tries) {
-    letGoBeforeRename(checkedFile_);
-    replaced = replacement_.commit(checked_);
-  }
+  // Only the file checked is replaced: another that took its name since,
+  // whatever it holds (an empty file, another run's report), fails the run.
+  const int replaced = error() == 0 ? replacement_.commit(checked_) : 0;
   if (replaced == kPlaceChanged) {
     refusal_ = Refusal::placeChanged;
   } else if ((replaced == EBUSY || replaced == EXDEV) && checked_.regular && replacement_.kept() >= 0) {

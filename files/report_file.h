@@ -28,7 +28,7 @@
 //   3. the lines, written by writeReport through a stream on this buffer.
 //   4. commit(), which ends a complete report -- the new file handed to the
 //      disk and put in the old one's place provided the name still leads to
-//      the file checked at step 2, or copied over it --, or rollBack(),
+//      the very file checked at step 2, or copied over it --, or rollBack(),
 //      which ends a run that stopped before its report, or one whose report
 //      failed: the new file is removed and the old one left as it was, or
 //      not created.
@@ -85,7 +85,6 @@ class ReportFile : public OutputFile {
   void writeInPlaceLater(int fd);
   void copyInPlace(int from, int to);
   void replaceInPlace();
-  bool admitsAnew();
   void commitReplacement();
   void abandonReplacement();
   void closeCheckedFile();

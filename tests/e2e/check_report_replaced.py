@@ -13,9 +13,13 @@ for byte and that no other file is left behind:
     of two names: either name shows the old report or the whole new one;
   - a run killed outright (SIGKILL) leaves its new file, which the next run
     on that report removes; a run stopped (SIGSTOP) while it writes keeps
-    its new file through another run's, and ends well when continued;
-  - two runs started together on one report path, ten times: both succeed
-    and the report is one run's, whole;
+    its new file through another run's, and when continued finds the report
+    it checked replaced: "changed while the run was under way", nothing
+    changed, its new file removed;
+  - two runs started together on one report path, ten times: the report is
+    one run's, whole, of a run that succeeded; the other succeeds too, or,
+    when the first replaced the report after the other checked it, fails
+    with "changed while the run was under way" and changes nothing;
   - a file-size limit the new report does not fit in, with SIGXFSZ as the
     shell leaves it: status 1, "File too large", the old report as it was,
     for a report replaced whole and for one of two names, written in place;
@@ -166,15 +170,18 @@ def check_leftovers(enroll, work, failures):
         after = leftovers(work, keep)
     finally:
         stopped.send_signal(signal.SIGCONT)
-    stopped.communicate(timeout=TIMEOUT)
+    stopped_err = stopped.communicate(timeout=TIMEOUT)[1]
     if not left or not alive:
         failures.append(f"leftovers: the killed run left {left}, the stopped one had {alive}")
     if result.returncode != 0 or after != alive:
         failures.append(f"leftovers: another run gave status {result.returncode} and left {after}, expected only "
                         f"the stopped run's {alive}")
-    if stopped.returncode != 0 or leftovers(work, keep) or (work / "report.txt").read_bytes() != report_of(200000, taken=1):
-        failures.append(f"leftovers: the stopped run, continued, gave status {stopped.returncode}, left "
-                        f"{leftovers(work, keep)}")
+    # The other run replaced the report the stopped one checked.
+    changed = b"enroll: report.txt: changed while the run was under way; the report was not written\n"
+    if (stopped.returncode, stopped_err) != (1, changed) or leftovers(work, keep) or \
+            (work / "report.txt").read_bytes() != report_of(200000, taken=1):
+        failures.append(f"leftovers: the stopped run, continued, gave status {stopped.returncode}, "
+                        f"{stopped_err!r}, left {leftovers(work, keep)}")
 
 
 def check_two_runs(enroll, work, failures):
@@ -182,19 +189,21 @@ def check_two_runs(enroll, work, failures):
     (work / "b.txt").write_bytes(catalogue(20000, "B"))
     (work / "ea.txt").write_bytes(requests("A"))
     (work / "eb.txt").write_bytes(requests("B"))
-    expected = {report_of(20000, "A", 1), report_of(20000, "B", 1)}
+    reports = [report_of(20000, "A", 1), report_of(20000, "B", 1)]
+    changed = b"enroll: report.txt: changed while the run was under way; the report was not written\n"
     for trial in range(10):
         (work / "report.txt").write_bytes(b'"OLD",1\n')
         runs = [subprocess.Popen([str(enroll), courses, requests_file, "report.txt"], cwd=work,
                                  stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
                 for courses, requests_file in (("a.txt", "ea.txt"), ("b.txt", "eb.txt"))]
-        statuses = [run.wait(timeout=TIMEOUT) for run in runs]
+        ends = [(run.wait(timeout=TIMEOUT), run.stderr.read()) for run in runs]
         for run in runs:
             run.stderr.close()
-        if statuses != [0, 0]:
-            failures.append(f"two runs at once, trial {trial}: statuses {statuses}")
-        if (work / "report.txt").read_bytes() not in expected:
-            failures.append(f"two runs at once, trial {trial}: the report is neither run's")
+        if any(end not in ((0, b""), (1, changed)) for end in ends) or ends[0] == ends[1] == (1, changed):
+            failures.append(f"two runs at once, trial {trial}: ends {ends}")
+        shown = (work / "report.txt").read_bytes()
+        if shown not in reports or ends[reports.index(shown)][0] != 0:
+            failures.append(f"two runs at once, trial {trial}: the report is no successful run's")
         left = leftovers(work, {"a.txt", "b.txt", "ea.txt", "eb.txt", "report.txt"})
         if left:
             failures.append(f"two runs at once, trial {trial}: left {left}")

@@ -11,10 +11,10 @@ into enroll. Each case starts from an old report of 2,000 lines:
     place, over the same file;
   - the rename is refused as for a file mounted on its own (EBUSY) or one on
     another file system (EXDEV): written in place, over the same file;
-  - a file of notes moved onto the report's name while the new report is
-    synced: status 1, "changed while the run was under way; the report was
-    not written", the notes as they were; a report moved there instead is
-    replaced as the old one would have been;
+  - a file moved onto the report's name while the new report is synced
+    (notes, an empty file, a report, a copy of the old report): status 1,
+    "changed while the run was under way; the report was not written", the
+    file moved there as it was;
   - the report removed and a file of notes saved under its name while the
     new report is synced, which on most file systems gets the removed
     file's number: "changed while ...", the notes as they were;
@@ -147,14 +147,13 @@ def main():
             result = run(enroll, shim, work, {"ENROLL_FAIL_RENAME": str(getattr(errno, name))})
             check(failures, f"rename fails with {name}", work, result, 0, b"", REPORT, inode)
 
-        fresh(work)
-        (work / "notes.txt").write_bytes(b"my notes\n")
-        result = run(enroll, shim, work, {"ENROLL_MOVE_AT_SYNC": "notes.txt:report.txt"})
-        check(failures, "notes moved onto the report's name", work, result, 1, CHANGED, b"my notes\n")
-        fresh(work)
-        (work / "other.txt").write_bytes(b'"OTHER",1\n')
-        result = run(enroll, shim, work, {"ENROLL_MOVE_AT_SYNC": "other.txt:report.txt"})
-        check(failures, "a report moved onto the report's name", work, result, 0, b"", REPORT)
+        # Whatever the file moved there holds, it is not the file checked.
+        for what, moved in (("notes", b"my notes\n"), ("an empty file", b""), ("a report", b'"OTHER",1\n'),
+                            ("the old report's copy", OLD)):
+            fresh(work)
+            (work / "moved.txt").write_bytes(moved)
+            result = run(enroll, shim, work, {"ENROLL_MOVE_AT_SYNC": "moved.txt:report.txt"})
+            check(failures, f"{what} moved onto the report's name", work, result, 1, CHANGED, moved)
 
         fresh(work)
         result = run(enroll, shim, work, {"ENROLL_REMAKE_AT_SYNC": "report.txt"})
