@@ -66,6 +66,13 @@ bool ReportFile::checkBeforeRun() {
     // Nothing there must be made new; anything else may still be written.
     failure = creatable;
   }
+  // Nor can the report be written where the process's limits leave no
+  // descriptor or no byte for it: it needs one for the new file, and one
+  // more for the old file, held until it is replaced (or for the scratch
+  // file of a report written in place).
+  if (failure == 0 && (facts.kind == FileKind::regular || facts.kind == FileKind::missing) && !place_.systemLink) {
+    failure = limitThatStopsNewFiles(facts.kind == FileKind::regular ? 2 : 1);
+  }
   if (failure != 0) {
     fail(failure);
     return false;

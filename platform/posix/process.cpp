@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,6 +25,30 @@ void keepStandardDescriptorsOpen() {
 void surviveReadersThatGoAway() { std::signal(SIGPIPE, SIG_IGN); }
 
 void failWritesBeyondTheSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
+
+int limitThatStopsNewFiles(int descriptors) {
+  rlimit size{};
+  if (getrlimit(RLIMIT_FSIZE, &size) == 0 && size.rlim_cur == 0) {
+    return EFBIG;
+  }
+  // The limit counts the highest descriptor, not how many are open: only
+  // opening them tells.
+  constexpr int kMost = 8;
+  int opened[kMost];
+  int count = 0;
+  int failure = 0;
+  for (; count < descriptors && count < kMost; ++count) {
+    opened[count] = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (opened[count] < 0) {
+      failure = errno;
+      break;
+    }
+  }
+  for (int at = 0; at < count; ++at) {
+    close(opened[at]);
+  }
+  return failure;
+}
 
 namespace {
 

@@ -10,6 +10,8 @@ void surviveReadersThatGoAway() {}
 
 void failWritesBeyondTheSizeLimit() {}
 
+int limitThatStopsNewFiles(int /*descriptors*/) { return 0; }
+
 void removeOnFatalSignal(int /*folder*/, const char* /*name*/) {}
 
 void forgetOnFatalSignal() {}

@@ -25,6 +25,10 @@ for byte and that no other file is left behind:
     for a report replaced whole and for one of two names, written in place;
     the same limit on standard output's file: status 1, "enroll: standard
     output: File too large", and the report still written in full;
+  - a descriptor limit that leaves no room for the new file and its lock
+    (ulimit -n 6 and 7 for an old report, 6 for none), or a file-size limit
+    of 0: status 1, the reason, no decision shown, nothing changed or
+    created; one descriptor more and the run succeeds;
   - a FIFO as the report: the run waits for its reader, who gets the report;
   - standard output a pipe set not to block, whose reader is slow to start:
     the run waits for it, and every decision line comes, status 0;
@@ -33,6 +37,7 @@ for byte and that no other file is left behind:
     both names show it.
 """
 
+import errno
 import os
 import resource
 import select
@@ -264,6 +269,45 @@ def check_file_size_limits(enroll, work, failures):
     (work / "report.txt").unlink(missing_ok=True)
 
 
+def check_limits_refused_early(enroll, work, failures):
+    """Limits under which no new report can be made refuse it before any decision."""
+    (work / "courses.txt").write_bytes(catalogue(50))
+    (work / "enrollment.txt").write_bytes(requests())
+    old = report_of(50, "OLD")
+    decided = report_of(50, taken=1)
+    descriptors, size = resource.RLIMIT_NOFILE, resource.RLIMIT_FSIZE
+    # After the three standard descriptors: the inputs and the report's
+    # folder, then the old report, if there is one, and the new file.
+    for limit, value, existing, reason in ((descriptors, 6, True, errno.EMFILE), (descriptors, 7, True, errno.EMFILE),
+                                           (descriptors, 8, True, None), (descriptors, 6, False, errno.EMFILE),
+                                           (descriptors, 7, False, None), (size, 0, True, errno.EFBIG),
+                                           (size, 0, False, errno.EFBIG)):
+        what = f"{'an old' if existing else 'no'} report, limit {limit} at {value}"
+        if existing:
+            (work / "report.txt").write_bytes(old)
+
+        def prepare():
+            default_signals()
+            resource.setrlimit(limit, (value, value))
+        result = subprocess.run([str(enroll), "courses.txt", "enrollment.txt", "report.txt"], cwd=work,
+                                stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT,
+                                preexec_fn=prepare)
+        shown = (work / "report.txt").read_bytes() if (work / "report.txt").exists() else None
+        if reason is None:
+            if result.returncode != 0 or shown != decided:
+                failures.append(f"{what}: status {result.returncode}, {result.stderr!r}")
+        elif (result.returncode, result.stdout, result.stderr, shown) != \
+                (1, b"", f"enroll: report.txt: {os.strerror(reason)}\n".encode(), old if existing else None):
+            failures.append(f"{what}: status {result.returncode}, {result.stdout[:40]!r}, {result.stderr!r}, "
+                            f"the report {'changed' if shown != (old if existing else None) else 'kept'}")
+        left = leftovers(work, {"courses.txt", "enrollment.txt", "report.txt"})
+        if left:
+            failures.append(f"{what}: left {left}")
+        (work / "report.txt").unlink(missing_ok=True)
+    for name in ("courses.txt", "enrollment.txt"):
+        (work / name).unlink()
+
+
 def check_fifo_report(enroll, work, failures):
     (work / "courses.txt").write_bytes(catalogue(50))
     (work / "enrollment.txt").write_bytes(requests())
@@ -343,7 +387,7 @@ def main():
     enroll = Path(sys.argv[1]).resolve()
     failures = []
     for check in (check_signals, check_ignored_signal_and_two_names, check_leftovers, check_two_runs,
-                  check_file_size_limits, check_fifo_report, check_output_that_does_not_block,
+                  check_file_size_limits, check_limits_refused_early, check_fifo_report, check_output_that_does_not_block,
                   check_names_and_permissions):
         with tempfile.TemporaryDirectory(prefix="enroll-replace-") as work:
             check(enroll, Path(work), failures)
