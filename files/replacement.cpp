@@ -6,7 +6,6 @@
 #include "platform/process.h"
 
 int Replacement::begin(const FilePlace& place) {
-  removeLeftoversInPlace(place);
   // No signal may come between the file's creation and the arrangement to
   // remove it: it would be left behind.
   holdFatalSignals();
@@ -33,6 +32,8 @@ int Replacement::commit(const FileIdentity& checked) {
   const int renamed = renameInPlace(*place_, name_, kept_, checked);
   if (renamed == 0) {
     forgetOnFatalSignal();
+  } else {
+    removeOnFatalSignal(place_->folder, name_);  // under the name it has now
   }
   releaseFatalSignals();
   if (renamed == 0) {

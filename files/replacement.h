@@ -1,7 +1,7 @@
 // A file written whole beside the one it is to replace, as a lock file is.
 //
-// begin() creates the new file in the target's folder (platform/file_place.h)
-// after removing what runs that are gone left there; the caller writes it,
+// begin() creates the new file in the target's folder (platform/file_place.h);
+// the caller writes it,
 // hands it to the disk and closes it; commit() gives it the target's name in
 // one step, provided the name still leads to the file the caller checked, or
 // abandon() removes it. Until commit() the target is as it was, whatever

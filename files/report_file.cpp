@@ -24,6 +24,10 @@ bool ReportFile::findPlaceOnce() {
     refusal_ = Refusal::untrustedLink;
   } else if (found != 0) {
     fail(found);
+  } else {
+    // Before the file there is looked at: a run killed while it replaced
+    // it may have left the file that had its name beside it, to be put back.
+    removeLeftoversInPlace(place_);
   }
   return found == 0;
 }

@@ -110,15 +110,19 @@ int createBesideInPlace(const FilePlace& place, char (&name)[kBesideNameSize]);
 // Removes the new files that runs which are gone left beside the place (a
 // run killed outright, a crash): named as createBesideInPlace names them for
 // this place, owned by the user running the tool, of a process that no
-// longer exists, and not locked. Never a live run's file.
+// longer exists, and not locked. Never a live run's file, and never another
+// file that a run killed while it replaced the place's file left under its
+// new file's name (POSIX): that one is put back at the place's name when the
+// name still leads to that run's new file, which is then removed.
 void removeLeftoversInPlace(const FilePlace& place);
 
 // Gives the file named from in the place's folder, open on kept, the
 // place's name, in one step, provided that the name still leads to the file
 // of identity checked (or to nothing, when checked is not regular). Returns
 // 0, kPlaceChanged (when nothing was changed), or the errno value of the
-// failure.
-int renameInPlace(const FilePlace& place, const char* from, int kept, const FileIdentity& checked);
+// failure; from is then the file's name, which this may have changed
+// (POSIX: to one that tells a later run what an exchange left under it).
+int renameInPlace(const FilePlace& place, char (&from)[kBesideNameSize], int kept, const FileIdentity& checked);
 
 // Lets go of fd, the file checked before renameInPlace, where a file open
 // cannot be renamed over: on Windows fd is closed and set to -1 (a file's

@@ -330,11 +330,15 @@ namespace {
 
 constexpr char kMark[] = ".enroll-";
 
+// The room for one file's number in hexadecimal.
+constexpr std::size_t kNumberRoom = 16;
+
 // Writes ".NAME.enroll-" for the place's name into prefix, NAME shortened
 // (at a character's start) so that the pid, a dash and six letters still fit
-// in a name of 255 bytes; returns its length.
+// in a name of 255 bytes, and the two numbers of the name a new file takes
+// just before its exchange (see renameInPlace); returns its length.
 std::size_t besidePrefix(const FilePlace& place, char (&prefix)[kBesideNameSize]) {
-  constexpr std::size_t kRoom = 255 - 1 - (sizeof kMark - 1) - 10 - 1 - 6;
+  constexpr std::size_t kRoom = 255 - 1 - (sizeof kMark - 1) - 10 - 1 - 6 - 2 * (1 + kNumberRoom);
   std::size_t length = std::strlen(place.name);
   if (length > kRoom) {
     length = kRoom;
@@ -382,18 +386,77 @@ int createBesideInPlace(const FilePlace& place, char (&name)[kBesideNameSize]) {
 
 namespace {
 
-// The process id in a leftover's name after its prefix ("PID-XXXXXX"), or 0
-// when the rest is not of that form.
-long pidOfLeftover(const char* rest) {
+// What a leftover's name tells after its prefix: "PID-XXXXXX" for a new
+// file, or "PID-XXXXXX-NEW-OLD" for one named to be exchanged with the old
+// file, NEW its own number and OLD the old file's, in hexadecimal.
+struct LeftoverName {
+  long pid = 0;  // 0: not a leftover's name
+  bool exchanged = false;
+  std::uint64_t newIndex = 0;
+  std::uint64_t oldIndex = 0;
+};
+
+// Reads a number in hexadecimal at at up to the end or a dash; false when
+// there is none, or it is longer than a number's room.
+bool readIndex(const char*& at, std::uint64_t& index) {
+  const char* const start = at;
+  index = 0;
+  for (; (*at >= '0' && *at <= '9') || (*at >= 'a' && *at <= 'f'); ++at) {
+    index = index * 16 + static_cast<std::uint64_t>(*at <= '9' ? *at - '0' : *at - 'a' + 10);
+  }
+  return at != start && static_cast<std::size_t>(at - start) <= kNumberRoom;
+}
+
+LeftoverName readLeftoverName(const char* rest) {
+  LeftoverName read;
   long pid = 0;
   const char* at = rest;
   for (; *at >= '0' && *at <= '9' && pid < 100000000; ++at) {
     pid = pid * 10 + (*at - '0');
   }
-  if (at == rest || *at != '-' || std::strlen(at + 1) != 6) {
-    return 0;
+  if (at == rest || *at != '-' || std::strlen(at + 1) < 6) {
+    return read;
   }
-  return pid;
+  at += 1 + 6;
+  if (*at == '-') {
+    ++at;
+    read.exchanged = readIndex(at, read.newIndex) && *at++ == '-' && readIndex(at, read.oldIndex);
+    if (!read.exchanged || *at != '\0') {
+      return read;
+    }
+  } else if (*at != '\0') {
+    return read;
+  }
+  read.pid = pid;
+  return read;
+}
+
+bool isNumbered(const struct stat& info, std::uint64_t index) {
+  return S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_ino) == index;
+}
+
+// A file that a run killed between its exchange and the check after it left
+// under the name of its new file: the new report has the place's name, and
+// the file that had it, which was not the one checked, has this name.
+// Exchanged back, provided the place's name still leads to that new report;
+// the new report is then removed.
+void putBack(const FilePlace& place, const char* leftover, std::uint64_t newIndex) {
+#if defined(__linux__) && defined(RENAME_EXCHANGE)
+  struct stat info {};
+  if (fstatat(place.folder, place.name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !isNumbered(info, newIndex) ||
+      info.st_nlink != 1 || renameat2(place.folder, leftover, place.folder, place.name, RENAME_EXCHANGE) != 0) {
+    return;
+  }
+  if (fstatat(place.folder, leftover, &info, AT_SYMLINK_NOFOLLOW) == 0 && isNumbered(info, newIndex)) {
+    unlinkat(place.folder, leftover, 0);
+  } else {
+    renameat2(place.folder, leftover, place.folder, place.name, RENAME_EXCHANGE);
+  }
+#else
+  (void)place;
+  (void)leftover;
+  (void)newIndex;
+#endif
 }
 
 }  // namespace
@@ -414,7 +477,8 @@ void removeLeftoversInPlace(const FilePlace& place) {
     if (std::strncmp(entry->d_name, prefix, length) != 0) {
       continue;
     }
-    const long pid = pidOfLeftover(entry->d_name + length);
+    const LeftoverName named = readLeftoverName(entry->d_name + length);
+    const long pid = named.pid;
     // A process of that number may be the run: then it is left alone.
     if (pid <= 0 || pid == static_cast<long>(getpid()) || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) {
       continue;
@@ -424,12 +488,18 @@ void removeLeftoversInPlace(const FilePlace& place) {
       continue;
     }
     struct stat opened {};
-    struct stat named {};
+    struct stat info {};
     // A run alive in another process space still holds its file's lock.
-    if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == geteuid() &&
-        flock(fd, LOCK_EX | LOCK_NB) == 0 && fstatat(place.folder, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-        named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
-      unlinkat(place.folder, entry->d_name, 0);
+    if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == geteuid() && opened.st_nlink == 1 &&
+        flock(fd, LOCK_EX | LOCK_NB) == 0 && fstatat(place.folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+        info.st_dev == opened.st_dev && info.st_ino == opened.st_ino) {
+      // Under an exchange's name the file is the run's new one or the old
+      // one it replaced, or else the file it took the place's name from.
+      if (!named.exchanged || isNumbered(opened, named.newIndex) || isNumbered(opened, named.oldIndex)) {
+        unlinkat(place.folder, entry->d_name, 0);
+      } else {
+        putBack(place, entry->d_name, named.newIndex);
+      }
     }
     close(fd);
   }
@@ -458,7 +528,34 @@ int checkAndRename(const FilePlace& place, const char* from, const FileIdentity&
 
 }  // namespace
 
-int renameInPlace(const FilePlace& place, const char* from, int /*kept*/, const FileIdentity& checked) {
+namespace {
+
+// Gives the new file, named from and open on kept (or -1), the name that
+// says what an exchange with the file of identity checked leaves under it
+// (".NAME.enroll-PID-XXXXXX-NEW-OLD", see removeLeftoversInPlace), and
+// writes that name to from. Returns 0, or the errno value of the failure.
+int nameForExchange(const FilePlace& place, char (&from)[kBesideNameSize], int kept, const FileIdentity& checked) {
+  struct stat info {};
+  if ((kept >= 0 ? fstat(kept, &info) : fstatat(place.folder, from, &info, AT_SYMLINK_NOFOLLOW)) != 0) {
+    return errno;
+  }
+  char named[kBesideNameSize];
+  const int length = std::snprintf(named, sizeof named, "%s-%llx-%llx", from,
+                                   static_cast<unsigned long long>(info.st_ino),
+                                   static_cast<unsigned long long>(checked.index));
+  if (length < 0 || static_cast<std::size_t>(length) >= sizeof named) {
+    return ENAMETOOLONG;
+  }
+  if (renameat2(place.folder, from, place.folder, named, RENAME_NOREPLACE) != 0) {
+    return errno;
+  }
+  std::memcpy(from, named, static_cast<std::size_t>(length) + 1);
+  return 0;
+}
+
+}  // namespace
+
+int renameInPlace(const FilePlace& place, char (&from)[kBesideNameSize], int kept, const FileIdentity& checked) {
 #if defined(__linux__) && defined(RENAME_EXCHANGE)
   if (!checked.regular) {
     // Nothing was there: nothing may be there now.
@@ -469,28 +566,38 @@ int renameInPlace(const FilePlace& place, const char* from, int /*kept*/, const 
       return kPlaceChanged;
     }
   } else {
-    // Looked at first, so that another file is seldom swapped in even for
-    // a moment.
-    if (!isFile(place.folder, place.name, checked)) {
-      return kPlaceChanged;
-    }
-    if (renameat2(place.folder, from, place.folder, place.name, RENAME_EXCHANGE) == 0) {
-      // The old file now has the new one's name: it must be the one
-      // checked, or the exchange is undone.
-      if (isFile(place.folder, from, checked)) {
-        unlinkat(place.folder, from, 0);
-        return 0;
+    // No call renames only if the name leads to a given file: the new file
+    // is exchanged with what has the name, which is then checked, and the
+    // exchange undone when it is not the file checked. A run killed between
+    // the two leaves the other file under the new file's name, which says
+    // so, for the next run to put back (removeLeftoversInPlace).
+    const int named = nameForExchange(place, from, kept, checked);
+    if (named == 0) {
+      // Looked at first, so that another file is seldom swapped in even for
+      // a moment.
+      if (!isFile(place.folder, place.name, checked)) {
+        return kPlaceChanged;
       }
-      renameat2(place.folder, from, place.folder, place.name, RENAME_EXCHANGE);
-      return kPlaceChanged;
-    }
-    if (errno == ENOENT) {
-      return kPlaceChanged;  // the file checked has no name there any more
+      if (renameat2(place.folder, from, place.folder, place.name, RENAME_EXCHANGE) == 0) {
+        if (isFile(place.folder, from, checked)) {
+          unlinkat(place.folder, from, 0);
+          return 0;
+        }
+        renameat2(place.folder, from, place.folder, place.name, RENAME_EXCHANGE);
+        return kPlaceChanged;
+      }
+      if (errno == ENOENT) {
+        return kPlaceChanged;  // the file checked has no name there any more
+      }
+    } else {
+      errno = named;
     }
   }
   if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
     return errno;
   }
+#else
+  (void)kept;
 #endif
   return checkAndRename(place, from, checked);
 }

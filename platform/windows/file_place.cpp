@@ -169,7 +169,7 @@ int createBesideInPlace(const FilePlace& place, char (&name)[kBesideNameSize]) {
 
 void removeLeftoversInPlace(const FilePlace& /*place*/) {}
 
-int renameInPlace(const FilePlace& place, const char* /*from*/, int kept, const FileIdentity& checked) {
+int renameInPlace(const FilePlace& place, char (&/*from*/)[kBesideNameSize], int kept, const FileIdentity& checked) {
   FileIdentity now;
   const FileFacts facts = factsInPlace(place, now);
   const bool same = checked.regular ? sameRegularFile(now, checked) : facts.kind == FileKind::missing;

@@ -21,6 +21,10 @@ into enroll. Each case starts from an old report of 2,000 lines:
   - SIGINT just after the new report was exchanged with a file of notes
     moved onto the report's name just before: the run ends by the signal, the notes as
     they were under the report's name, no other file;
+  - SIGKILL at the same point, which no handler sees: the file that had
+    the report's name is left under the new file's; the next run removes
+    it when it was the old report, and puts it back when it was the notes
+    (the new report then removed), which it then finds no report;
   - a report of two names, written in place, and a signal that ends the
     run (TERM, PWR, the first real-time signal, BUS sent by another process)
     just after the copy's first write: the run ends by the signal, both
@@ -127,6 +131,38 @@ def check_two_copies_in_place(enroll, shim, work, failures):
                         f"{[report[:24] for report in shown]}")
 
 
+def check_killed_after_exchange(enroll, shim, work, failures):
+    """A run killed between the exchange and the check after it; then the next run."""
+    not_a_report = b"enroll: report.txt: exists and is not a report; remove it or name another file\n"
+    # What had the report's name: the old report checked, which the next run
+    # removes, or notes moved there just before, which it puts back and then
+    # finds no report.
+    for what, moved, next_end, shown in (
+            ("the old report", None, (0, DECISIONS, b""), REPORT),
+            ("notes moved there", b"my notes\n", (1, b"", not_a_report), b"my notes\n")):
+        what = f"SIGKILL after the exchange with {what}"
+        fresh(work)
+        env = {"ENROLL_SIGNAL_AFTER_EXCHANGE": str(int(signal.SIGKILL))}
+        if moved is not None:
+            (work / "notes.txt").write_bytes(moved)
+            env["ENROLL_MOVE_AT_EXCHANGE"] = "notes.txt:report.txt"
+        killed = run(enroll, shim, work, env)
+        left = sorted(set(os.listdir(work)) - {"courses.txt", "enrollment.txt", "report.txt"})
+        if killed.returncode != -signal.SIGKILL or len(left) != 1 or (work / "report.txt").read_bytes() != REPORT:
+            failures.append(f"{what}: status {killed.returncode}, left {left}")
+            continue
+        # The file left is named for what the exchange left under it.
+        if (work / left[0]).read_bytes() != (moved if moved is not None else OLD):
+            failures.append(f"{what}: {left[0]} holds {(work / left[0]).read_bytes()[:40]!r}")
+        after = run(enroll, shim, work, {})
+        if (after.returncode, after.stdout, after.stderr) != next_end:
+            failures.append(f"{what}: the next run gave {after.returncode}, {after.stderr!r}")
+        names = sorted(os.listdir(work))
+        if names != ["courses.txt", "enrollment.txt", "report.txt"] or (work / "report.txt").read_bytes() != shown:
+            failures.append(f"{what}: after the next run, files {names}, the report "
+                            f"{(work / 'report.txt').read_bytes()[:40]!r}")
+
+
 def main():
     enroll, shim = Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve()
     failures = []
@@ -163,6 +199,8 @@ def main():
         result = run(enroll, shim, work, {"ENROLL_MOVE_AT_EXCHANGE": "notes.txt:report.txt",
                                           "ENROLL_SIGNAL_AFTER_EXCHANGE": str(int(signal.SIGINT))})
         check(failures, "SIGINT after the exchange", work, result, -signal.SIGINT, b"", b"my notes\n")
+
+        check_killed_after_exchange(enroll, shim, work, failures)
 
         for number in (signal.SIGTERM, signal.SIGPWR, signal.SIGRTMIN, signal.SIGBUS):
             fresh(work)
