@@ -335,10 +335,10 @@ constexpr std::size_t kNumberRoom = 16;
 
 // Writes ".NAME.enroll-" for the place's name into prefix, NAME shortened
 // (at a character's start) so that the pid, a dash and six letters still fit
-// in a name of 255 bytes, and the two numbers of the name a new file takes
-// just before its exchange (see renameInPlace); returns its length.
+// in a name of 255 bytes, and the three numbers of the name a new file
+// takes just before its exchange (see renameInPlace); returns its length.
 std::size_t besidePrefix(const FilePlace& place, char (&prefix)[kBesideNameSize]) {
-  constexpr std::size_t kRoom = 255 - 1 - (sizeof kMark - 1) - 10 - 1 - 6 - 2 * (1 + kNumberRoom);
+  constexpr std::size_t kRoom = 255 - 1 - (sizeof kMark - 1) - 10 - 1 - 6 - 3 * (1 + kNumberRoom);
   std::size_t length = std::strlen(place.name);
   if (length > kRoom) {
     length = kRoom;
@@ -387,14 +387,22 @@ int createBesideInPlace(const FilePlace& place, char (&name)[kBesideNameSize]) {
 namespace {
 
 // What a leftover's name tells after its prefix: "PID-XXXXXX" for a new
-// file, or "PID-XXXXXX-NEW-OLD" for one named to be exchanged with the old
-// file, NEW its own number and OLD the old file's, in hexadecimal.
+// file, or "PID-XXXXXX-NEW-OLD-TIME" for one named to be exchanged with the
+// old file: NEW its own number, OLD the old file's and TIME the time it was
+// last written, in nanoseconds, all in hexadecimal.
 struct LeftoverName {
   long pid = 0;  // 0: not a leftover's name
   bool exchanged = false;
   std::uint64_t newIndex = 0;
   std::uint64_t oldIndex = 0;
+  std::uint64_t newTime = 0;
 };
+
+// The time the file was last written, in nanoseconds.
+std::uint64_t writtenAt(const struct stat& info) {
+  return static_cast<std::uint64_t>(info.st_mtim.tv_sec) * 1000000000U +
+         static_cast<std::uint64_t>(info.st_mtim.tv_nsec);
+}
 
 // Reads a number in hexadecimal at at up to the end or a dash; false when
 // there is none, or it is longer than a number's room.
@@ -420,7 +428,8 @@ LeftoverName readLeftoverName(const char* rest) {
   at += 1 + 6;
   if (*at == '-') {
     ++at;
-    read.exchanged = readIndex(at, read.newIndex) && *at++ == '-' && readIndex(at, read.oldIndex);
+    read.exchanged = readIndex(at, read.newIndex) && *at++ == '-' && readIndex(at, read.oldIndex) && *at++ == '-' &&
+                     readIndex(at, read.newTime);
     if (!read.exchanged || *at != '\0') {
       return read;
     }
@@ -438,13 +447,16 @@ bool isNumbered(const struct stat& info, std::uint64_t index) {
 // A file that a run killed between its exchange and the check after it left
 // under the name of its new file: the new report has the place's name, and
 // the file that had it, which was not the one checked, has this name.
-// Exchanged back, provided the place's name still leads to that new report;
-// the new report is then removed.
-void putBack(const FilePlace& place, const char* leftover, std::uint64_t newIndex) {
+// Exchanged back, provided the place's name still leads to that new report
+// (its number, which a file made since may have been given, and the time it
+// was written); the new report is then removed.
+void putBack(const FilePlace& place, const char* leftover, const LeftoverName& named) {
 #if defined(__linux__) && defined(RENAME_EXCHANGE)
+  const std::uint64_t newIndex = named.newIndex;
   struct stat info {};
   if (fstatat(place.folder, place.name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !isNumbered(info, newIndex) ||
-      info.st_nlink != 1 || renameat2(place.folder, leftover, place.folder, place.name, RENAME_EXCHANGE) != 0) {
+      writtenAt(info) != named.newTime || info.st_nlink != 1 ||
+      renameat2(place.folder, leftover, place.folder, place.name, RENAME_EXCHANGE) != 0) {
     return;
   }
   if (fstatat(place.folder, leftover, &info, AT_SYMLINK_NOFOLLOW) == 0 && isNumbered(info, newIndex)) {
@@ -455,7 +467,7 @@ void putBack(const FilePlace& place, const char* leftover, std::uint64_t newInde
 #else
   (void)place;
   (void)leftover;
-  (void)newIndex;
+  (void)named;
 #endif
 }
 
@@ -498,7 +510,7 @@ void removeLeftoversInPlace(const FilePlace& place) {
       if (!named.exchanged || isNumbered(opened, named.newIndex) || isNumbered(opened, named.oldIndex)) {
         unlinkat(place.folder, entry->d_name, 0);
       } else {
-        putBack(place, entry->d_name, named.newIndex);
+        putBack(place, entry->d_name, named);
       }
     }
     close(fd);
@@ -532,7 +544,7 @@ namespace {
 
 // Gives the new file, named from and open on kept (or -1), the name that
 // says what an exchange with the file of identity checked leaves under it
-// (".NAME.enroll-PID-XXXXXX-NEW-OLD", see removeLeftoversInPlace), and
+// (".NAME.enroll-PID-XXXXXX-NEW-OLD-TIME", see removeLeftoversInPlace), and
 // writes that name to from. Returns 0, or the errno value of the failure.
 int nameForExchange(const FilePlace& place, char (&from)[kBesideNameSize], int kept, const FileIdentity& checked) {
   struct stat info {};
@@ -540,9 +552,9 @@ int nameForExchange(const FilePlace& place, char (&from)[kBesideNameSize], int k
     return errno;
   }
   char named[kBesideNameSize];
-  const int length = std::snprintf(named, sizeof named, "%s-%llx-%llx", from,
-                                   static_cast<unsigned long long>(info.st_ino),
-                                   static_cast<unsigned long long>(checked.index));
+  const int length =
+      std::snprintf(named, sizeof named, "%s-%llx-%llx-%llx", from, static_cast<unsigned long long>(info.st_ino),
+                    static_cast<unsigned long long>(checked.index), static_cast<unsigned long long>(writtenAt(info)));
   if (length < 0 || static_cast<std::size_t>(length) >= sizeof named) {
     return ENAMETOOLONG;
   }

@@ -24,7 +24,10 @@ into enroll. Each case starts from an old report of 2,000 lines:
   - SIGKILL at the same point, which no handler sees: the file that had
     the report's name is left under the new file's; the next run removes
     it when it was the old report, and puts it back when it was the notes
-    (the new report then removed), which it then finds no report;
+    (the new report then removed), which it then finds no report; with the
+    report saved anew in between, the notes are left where they are; SIGKILL
+    once the new file is named for the exchange, before it: the next run
+    removes it;
   - a report of two names, written in place, and a signal that ends the
     run (TERM, PWR, the first real-time signal, BUS sent by another process)
     just after the copy's first write: the run ends by the signal, both
@@ -132,33 +135,51 @@ def check_two_copies_in_place(enroll, shim, work, failures):
 
 
 def check_killed_after_exchange(enroll, shim, work, failures):
-    """A run killed between the exchange and the check after it; then the next run."""
+    """A run killed around the exchange, which no handler sees; then the next run."""
     not_a_report = b"enroll: report.txt: exists and is not a report; remove it or name another file\n"
-    # What had the report's name: the old report checked, which the next run
-    # removes, or notes moved there just before, which it puts back and then
-    # finds no report.
-    for what, moved, next_end, shown in (
-            ("the old report", None, (0, DECISIONS, b""), REPORT),
-            ("notes moved there", b"my notes\n", (1, b"", not_a_report), b"my notes\n")):
-        what = f"SIGKILL after the exchange with {what}"
+    notes = b"my notes\n"
+    kill = str(int(signal.SIGKILL))
+
+    def rewrite_report():
+        (work / "report.txt").unlink()
+        (work / "report.txt").write_bytes(OLD)
+
+    # The signal's moment, a file moved onto the report's name just before
+    # the exchange, what is done before the next run, how that run ends,
+    # the report then, and what is left beside it.
+    for what, signal_at, moved, between, next_end, shown, kept in (
+            ("after the exchange with the old report", "EXCHANGE", None, None, (0, DECISIONS, b""), REPORT, None),
+            ("after the exchange with notes moved there", "EXCHANGE", notes, None, (1, b"", not_a_report), notes,
+             None),
+            ("after the exchange with notes, the report then saved anew", "EXCHANGE", notes, rewrite_report,
+             (0, DECISIONS, b""), REPORT, notes),
+            ("after the new file is named for the exchange", "NAMING", None, None, (0, DECISIONS, b""), REPORT,
+             None)):
+        what = f"SIGKILL {what}"
         fresh(work)
-        env = {"ENROLL_SIGNAL_AFTER_EXCHANGE": str(int(signal.SIGKILL))}
+        env = {f"ENROLL_SIGNAL_AFTER_{signal_at}": kill}
         if moved is not None:
             (work / "notes.txt").write_bytes(moved)
             env["ENROLL_MOVE_AT_EXCHANGE"] = "notes.txt:report.txt"
         killed = run(enroll, shim, work, env)
         left = sorted(set(os.listdir(work)) - {"courses.txt", "enrollment.txt", "report.txt"})
-        if killed.returncode != -signal.SIGKILL or len(left) != 1 or (work / "report.txt").read_bytes() != REPORT:
+        if killed.returncode != -signal.SIGKILL or len(left) != 1:
             failures.append(f"{what}: status {killed.returncode}, left {left}")
             continue
-        # The file left is named for what the exchange left under it.
-        if (work / left[0]).read_bytes() != (moved if moved is not None else OLD):
+        # Under the name left is what the exchange put there: the old report
+        # or the file moved, or the new report not yet exchanged.
+        expected_left = {"EXCHANGE": moved if moved is not None else OLD, "NAMING": REPORT}[signal_at]
+        if (work / left[0]).read_bytes() != expected_left:
             failures.append(f"{what}: {left[0]} holds {(work / left[0]).read_bytes()[:40]!r}")
+        if between is not None:
+            between()
         after = run(enroll, shim, work, {})
         if (after.returncode, after.stdout, after.stderr) != next_end:
             failures.append(f"{what}: the next run gave {after.returncode}, {after.stderr!r}")
         names = sorted(os.listdir(work))
-        if names != ["courses.txt", "enrollment.txt", "report.txt"] or (work / "report.txt").read_bytes() != shown:
+        wanted = ["courses.txt", "enrollment.txt", "report.txt"] + (left if kept is not None else [])
+        if names != sorted(wanted) or (work / "report.txt").read_bytes() != shown or \
+                (kept is not None and (work / left[0]).read_bytes() != kept):
             failures.append(f"{what}: after the next run, files {names}, the report "
                             f"{(work / 'report.txt').read_bytes()[:40]!r}")
 

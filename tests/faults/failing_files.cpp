@@ -18,6 +18,9 @@
 //                            rename that exchanges two files
 //   ENROLL_SIGNAL_AFTER_EXCHANGE=N  signal N is raised just after such a
 //                            rename
+//   ENROLL_SIGNAL_AFTER_NAMING=N  signal N is raised just after a rename
+//                            that replaces nothing to a name that holds
+//                            ".enroll-" (a new file named for an exchange)
 //   ENROLL_SIGNAL_AFTER_PWRITE=N  signal N is raised just after the first
 //                            pwrite(), which writes a file in place
 //   ENROLL_SIGNAL_BEFORE_PWRITE=N  signal N is raised just before the
@@ -132,6 +135,10 @@ extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const c
   const int signalNumber = failureOf("ENROLL_SIGNAL_AFTER_EXCHANGE");
   if (renamed == 0 && (flags & RENAME_EXCHANGE) != 0 && signalNumber != 0) {
     raise(signalNumber);
+  }
+  const int afterNaming = failureOf("ENROLL_SIGNAL_AFTER_NAMING");
+  if (renamed == 0 && (flags & RENAME_NOREPLACE) != 0 && afterNaming != 0 && std::strstr(to, ".enroll-") != nullptr) {
+    raise(afterNaming);
   }
   return renamed;
 }
