@@ -59,9 +59,11 @@ bool ReportFile::checkBeforeRun() {
   foundIdentity_ = identity;
   const int creatable = mayCreateInPlace(place_);
   int failure = 0;
+  bool madeNew = facts.kind == FileKind::missing;  // the report is to be a new file
   if (facts.kind == FileKind::regular && !place_.systemLink) {
     failure = mayChangeInPlace(place_);
     const bool inPlace = creatable != 0 || facts.links > 1 || !mayGiveOwnerInPlace(place_);
+    madeNew = !inPlace;
     const int writable = failure == 0 && inPlace ? mayWriteInPlace(place_) : 0;
     if (writable != 0) {
       failure = creatable != 0 ? creatable : writable;
@@ -76,6 +78,11 @@ bool ReportFile::checkBeforeRun() {
   // file of a report written in place).
   if (failure == 0 && (facts.kind == FileKind::regular || facts.kind == FileKind::missing) && !place_.systemLink) {
     failure = limitThatStopsNewFiles(facts.kind == FileKind::regular ? 2 : 1);
+  }
+  // Nor where a new file is to be made and its file system has no file or
+  // no block left for one.
+  if (failure == 0 && madeNew) {
+    failure = roomForNewFileInPlace(place_);
   }
   if (failure != 0) {
     fail(failure);

@@ -8,7 +8,7 @@
 //      (files/report_guard.h), opened for reading only; a report that could
 //      not be written at all (no such folder, a folder, neither a new file
 //      nor the old one writable, limits that leave no descriptor or no byte
-//      for it) fails here. Nothing is created or changed, but for what runs
+//      for it, no file or block left for a new one) fails here. Nothing is created or changed, but for what runs
 //      that died left beside it (removeLeftoversInPlace).
 //      A refused report stops the run before anything is decided.
 //   2. open(), the first time anything touches the file: when the first byte

@@ -83,6 +83,11 @@ bool isAnotherUsersInPlace(const FilePlace& place);
 int mayCreateInPlace(const FilePlace& place);
 int mayWriteInPlace(const FilePlace& place);
 
+// Whether the file system of the place's folder has a file and a block left
+// for a new file: 0, or ENOSPC when either is used up (a system that counts
+// none is taken to have them). Windows: 0.
+int roomForNewFileInPlace(const FilePlace& place);
+
 // Whether the file at the place could be replaced or written over, as far
 // as it tells: 0, or EPERM when it is marked immutable or append-only
 // (chattr +i, +a). Windows: 0.

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #ifdef __linux__
 #include <linux/fs.h>
@@ -265,6 +266,16 @@ int openRegularFileInPlace(const FilePlace& place) {
     return -1;
   }
   return retryOpenat(place.folder, place.name, O_RDONLY | O_NONBLOCK | openFlags(place));
+}
+
+int roomForNewFileInPlace(const FilePlace& place) {
+  struct statvfs info {};
+  if (fstatvfs(place.folder, &info) != 0) {
+    return 0;  // the creation will tell
+  }
+  const bool noFile = info.f_files > 0 && info.f_ffree == 0;
+  const bool noBlock = info.f_blocks > 0 && info.f_bfree == 0;
+  return noFile || noBlock ? ENOSPC : 0;
 }
 
 int mayCreateInPlace(const FilePlace& place) {

@@ -153,6 +153,8 @@ int openRegularFileInPlace(const FilePlace& place) { return openRegularFileForRe
 
 int mayCreateInPlace(const FilePlace& /*place*/) { return 0; }
 
+int roomForNewFileInPlace(const FilePlace& /*place*/) { return 0; }
+
 int mayWriteInPlace(const FilePlace& /*place*/) { return 0; }
 
 bool isOthersInSharedFolder(const FilePlace& /*place*/, int /*fd*/) { return false; }

@@ -37,6 +37,9 @@ saying so, otherwise. Each case runs in a folder of its own:
     has no room for the longer new report: status 1, "No space left on
     device", and both names show the old report: its room is reserved
     before a byte of it changes;
+  - a file system with no file (inode), or no block, left: the report,
+    which would be a new file, refused before anything is decided, "No
+    space left on device", the old report as it was;
   - the other user's own read-only report (0444) in its own folder:
     replaced, still 0444; the same report with a second name, which could
     only be written in place: "Permission denied" before anything is
@@ -348,6 +351,42 @@ def check_full_file_system(enroll, work, failures):
                 failures.append(f"a full file system: {name} is no longer the old report")
     finally:
         subprocess.run(["umount", str(small)], capture_output=True)
+    check_no_room_for_a_new_file(enroll, work, failures)
+
+
+def check_no_room_for_a_new_file(enroll, work, failures):
+    """A file system with no file, or no block, left for the new report."""
+    for what, options in (("no file", "size=1m,nr_inodes=16"), ("no block", "size=64k")):
+        small = work / "small"
+        small.mkdir(exist_ok=True)
+        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", options, "tmpfs", str(small)], capture_output=True)
+        if mounted.returncode != 0:
+            print(f"note: no small file system here, so {what} left is not checked ({mounted.stderr.strip()!r})")
+            return
+        try:
+            inputs(small)
+            old = b'"OLD",1\n'
+            (small / "report.txt").write_bytes(old)
+            try:
+                if what == "no file":
+                    for k in range(64):
+                        (small / f"filler-{k}").touch()
+                else:
+                    with open(small / "filler", "wb") as filler:
+                        while True:
+                            filler.write(b"x" * 4096)
+                            filler.flush()
+            except OSError as error:
+                if error.errno != errno.ENOSPC:
+                    raise
+            result = run(enroll, small, "report.txt")
+            expected = (1, b"", b"enroll: report.txt: No space left on device\n")
+            if (result.returncode, result.stdout, result.stderr) != expected:
+                failures.append(f"{what} left: status {result.returncode}, {result.stdout!r}, {result.stderr!r}")
+            if (small / "report.txt").read_bytes() != old:
+                failures.append(f"{what} left: the old report was changed")
+        finally:
+            subprocess.run(["umount", str(small)], capture_output=True)
 
 
 def main():
