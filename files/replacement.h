@@ -50,7 +50,8 @@ class Replacement {
   // the failure to remove it.
   int abandon();
 
-  // The new file's name in the target's folder, while active().
+  // The new file's name in the target's folder, while active(); a commit()
+  // that fails may have changed it (platform/file_place.h, renameInPlace).
   const char* name() const { return name_; }
 
  private:

@@ -17,6 +17,9 @@ saying so, otherwise. Each case runs in a folder of its own:
     decisions are shown, there or in a folder that all may write but not
     sticky (the report's name held nothing when checked): "changed while the
     run was under way", the file as it was;
+  - a file of the other user's in such a folder, named as a killed run
+    names the file it moved aside and naming the runner's report as that
+    run's new report: left alone, and the report replaced as any other;
   - the other user's report (0640, a user.comment attribute and an ACL that
     lets the runner's second user write it), replaced by root's run: the new
     report is the other user's still, with its group, bits, attribute and
@@ -169,6 +172,30 @@ def check_planted_files(enroll, work, failures):
         if process.returncode != 1 or not stderr.endswith(changed.encode()) or planted.read_bytes() != b"":
             failures.append(f"a file planted during the run in {folder}: status {process.returncode}, {stderr!r}, "
                             f"{planted.read_bytes()[:40]!r}")
+
+
+def check_planted_leftover(enroll, work, failures):
+    """A file named as a killed run leaves the file it moved aside, planted by another user."""
+    inputs(work)
+    shared = work / "shared"
+    shared.mkdir()
+    os.chmod(shared, 0o1777)
+    report = shared / "report.txt"
+    report.write_bytes(b'"OLD",1\n')
+    gone_pid = subprocess.Popen(["true"])  # a process id that is no longer alive
+    gone_pid.wait()
+    facts = report.stat()
+    # It names the runner's report as the killed run's new report: put back,
+    # it would take the report's name and the report would be removed.
+    name = f".report.txt.enroll-{gone_pid.pid}-abcdef-{facts.st_ino:x}-1-{facts.st_mtime_ns:x}"
+    planted = shared / name
+    planted.write_bytes(b"planted\n")
+    os.chown(planted, NOBODY, NOBODY)
+    result = run(enroll, work, "shared/report.txt")
+    expect(failures, "a planted leftover's name", result, 0, DECISIONS, b"")
+    if report.read_bytes() != REPORT or not planted.exists() or planted.read_bytes() != b"planted\n":
+        failures.append(f"a planted leftover's name: the report {report.read_bytes()[:20]!r}, the planted file "
+                        f"{planted.read_bytes() if planted.exists() else 'gone'!r}")
 
 
 def acl_granting_write(uid):
@@ -401,7 +428,8 @@ def main():
     enroll = Path(programs.name) / "enroll"
     shutil.copy(Path(sys.argv[1]).resolve(), enroll)
     os.chmod(enroll, 0o755)
-    for check in (check_planted_links, check_planted_files, check_other_users_report, check_bits_exactly,
+    for check in (check_planted_links, check_planted_files, check_planted_leftover, check_other_users_report,
+                  check_bits_exactly,
                   check_refused_early, check_written_in_place, check_bind_mounted, check_full_file_system, check_folder_not_writable):
         with tempfile.TemporaryDirectory(prefix="enroll-shared-") as work:
             check(enroll, Path(work), failures)
