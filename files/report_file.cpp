@@ -319,6 +319,15 @@ void ReportFile::commitReplacement() {
   }
   close();
   letGoBeforeRename(checkedFile_);
+  // A file checked with one name that has a second one now (a hard link
+  // made since) is written over, as such a file found at step 2 is, so that
+  // each name shows the report.
+  if (error() == 0 && checkedFile_ >= 0 && replacement_.kept() >= 0 && factsOfDescriptor(checkedFile_).links > 1) {
+    replaceInPlace();
+    abandonReplacement();
+    closeCheckedFile();
+    return;
+  }
   // Only the file checked is replaced: another that took its name since,
   // whatever it holds (an empty file, another run's report), fails the run.
   const int replaced = error() == 0 ? replacement_.commit(checked_) : 0;

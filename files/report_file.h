@@ -30,7 +30,8 @@
 //   3. the lines, written by writeReport through a stream on this buffer.
 //   4. commit(), which ends a complete report -- the new file handed to the
 //      disk and put in the old one's place provided the name still leads to
-//      the very file checked at step 2, or copied over it --, or rollBack(),
+//      the very file checked at step 2, or copied over it (a file mounted
+//      on its own, or one that got a second name since) --, or rollBack(),
 //      which ends a run that stopped before its report, or one whose report
 //      failed: the new file is removed and the old one left as it was, or
 //      not created.

@@ -15,6 +15,8 @@ into enroll. Each case starts from an old report of 2,000 lines:
     (notes, an empty file, a report, a copy of the old report): status 1,
     "changed while the run was under way; the report was not written", the
     file moved there as it was;
+  - a second name (a hard link) given to the report while the new report
+    is synced: written in place after all, both names show the new report;
   - the report removed and a file of notes saved under its name while the
     new report is synced, which on most file systems gets the removed
     file's number: "changed while ...", the notes as they were;
@@ -211,6 +213,13 @@ def main():
             (work / "moved.txt").write_bytes(moved)
             result = run(enroll, shim, work, {"ENROLL_MOVE_AT_SYNC": "moved.txt:report.txt"})
             check(failures, f"{what} moved onto the report's name", work, result, 1, CHANGED, moved)
+
+        inode = fresh(work)
+        result = run(enroll, shim, work, {"ENROLL_LINK_AT_SYNC": "report.txt:second.txt"})
+        check(failures, "a second name given while the report is written", work, result, 0, b"", REPORT, inode,
+              extra=("second.txt",))
+        if (work / "second.txt").read_bytes() != REPORT:
+            failures.append("a second name given while the report is written: it shows the old report")
 
         fresh(work)
         result = run(enroll, shim, work, {"ENROLL_REMAKE_AT_SYNC": "report.txt"})

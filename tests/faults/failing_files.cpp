@@ -11,6 +11,8 @@
 //   ENROLL_MOVE_AT_SYNC=A:B  when a file is first synced to the disk, the
 //                            file A is renamed to B first (paths as given,
 //                            from the run's folder)
+//   ENROLL_LINK_AT_SYNC=A:B  instead, the file A is given a second name
+//                            B (a hard link)
 //   ENROLL_REMAKE_AT_SYNC=B  instead, B is removed and a file of notes made
 //                            and renamed to B, as an editor saves; on most
 //                            file systems it gets B's old number
@@ -79,9 +81,18 @@ void moveOnce(const char* variable) {
   static bool moved = false;
   const char* move = std::getenv(variable);
   const char* remade = std::getenv("ENROLL_REMAKE_AT_SYNC");
+  const char* linked = std::getenv("ENROLL_LINK_AT_SYNC");
   if (!moved && remade != nullptr) {
     moved = true;
     remake(remade);
+  }
+  if (!moved && linked != nullptr && std::strchr(linked, ':') != nullptr) {
+    moved = true;
+    char from[4096];
+    std::snprintf(from, sizeof from, "%s", linked);
+    char* to = std::strchr(from, ':');
+    *to++ = '\0';
+    link(from, to);
   }
   if (moved || move == nullptr) {
     return;
