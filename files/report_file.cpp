@@ -73,11 +73,12 @@ bool ReportFile::checkBeforeRun() {
     failure = creatable;
   }
   // Nor can the report be written where the process's limits leave no
-  // descriptor or no byte for it: it needs one for the new file, and one
-  // more for the old file, held until it is replaced (or for the scratch
-  // file of a report written in place).
-  if (failure == 0 && (facts.kind == FileKind::regular || facts.kind == FileKind::missing) && !place_.systemLink) {
-    failure = limitThatStopsNewFiles(facts.kind == FileKind::regular ? 2 : 1);
+  // descriptor or no byte for it: it needs one for the file it is written
+  // to, and, over a regular file, one more for the old file, held until it
+  // is replaced (or for the scratch file of a report written in place).
+  if (failure == 0) {
+    const bool overRegularFile = facts.kind == FileKind::regular && !place_.systemLink;
+    failure = limitThatStopsNewFiles(overRegularFile ? 2 : 1, overRegularFile || facts.kind == FileKind::missing);
   }
   // Nor where a new file is to be made and its file system has no file or
   // no block left for one.

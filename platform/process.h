@@ -19,11 +19,11 @@ void surviveReadersThatGoAway();
 // ends as after any failed write. Windows has no such signal.
 void failWritesBeyondTheSizeLimit();
 
-// Whether the process's limits let it open descriptors more files and write
-// a byte to a regular file: 0, EMFILE when fewer descriptors are left
-// (ulimit -n), or EFBIG when the file-size limit (ulimit -f) is 0. Nothing
-// stays open. Windows: 0.
-int limitThatStopsNewFiles(int descriptors);
+// Whether the process's limits let it open descriptors more files and, when
+// toRegularFile, write a byte to a regular file: 0, EMFILE when fewer
+// descriptors are left (ulimit -n), or EFBIG when the file-size limit
+// (ulimit -f) is 0. Nothing stays open. Windows: 0.
+int limitThatStopsNewFiles(int descriptors, bool toRegularFile);
 
 // Arranges that the file name in the folder open on folder (-1: the current
 // one), a file not yet in its place, is removed if a signal ends the process

@@ -26,9 +26,9 @@ void surviveReadersThatGoAway() { std::signal(SIGPIPE, SIG_IGN); }
 
 void failWritesBeyondTheSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
 
-int limitThatStopsNewFiles(int descriptors) {
+int limitThatStopsNewFiles(int descriptors, bool toRegularFile) {
   rlimit size{};
-  if (getrlimit(RLIMIT_FSIZE, &size) == 0 && size.rlim_cur == 0) {
+  if (toRegularFile && getrlimit(RLIMIT_FSIZE, &size) == 0 && size.rlim_cur == 0) {
     return EFBIG;
   }
   // The limit counts the highest descriptor, not how many are open: only

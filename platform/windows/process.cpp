@@ -10,7 +10,7 @@ void surviveReadersThatGoAway() {}
 
 void failWritesBeyondTheSizeLimit() {}
 
-int limitThatStopsNewFiles(int /*descriptors*/) { return 0; }
+int limitThatStopsNewFiles(int /*descriptors*/, bool /*toRegularFile*/) { return 0; }
 
 void removeOnFatalSignal(int /*folder*/, const char* /*name*/) {}
 

@@ -28,7 +28,8 @@ for byte and that no other file is left behind:
   - a descriptor limit that leaves no room for the new file and its lock
     (ulimit -n 6 and 7 for an old report, 6 for none), or a file-size limit
     of 0: status 1, the reason, no decision shown, nothing changed or
-    created; one descriptor more and the run succeeds;
+    created; one descriptor more and the run succeeds; a FIFO as the report
+    with no descriptor left for it: the same, no reader waited for;
   - a FIFO as the report: the run waits for its reader, who gets the report;
   - standard output a pipe set not to block, whose reader is slow to start:
     the run waits for it, and every decision line comes, status 0;
@@ -304,7 +305,19 @@ def check_limits_refused_early(enroll, work, failures):
         if left:
             failures.append(f"{what}: left {left}")
         (work / "report.txt").unlink(missing_ok=True)
-    for name in ("courses.txt", "enrollment.txt"):
+    # A FIFO is opened only once every request is decided: no descriptor
+    # for it fails the run before, and no reader is waited for.
+    os.mkfifo(work / "report.fifo")
+
+    def no_room():
+        default_signals()
+        resource.setrlimit(descriptors, (6, 6))
+    result = subprocess.run([str(enroll), "courses.txt", "enrollment.txt", "report.fifo"], cwd=work,
+                            stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT, preexec_fn=no_room)
+    if (result.returncode, result.stdout, result.stderr) != \
+            (1, b"", f"enroll: report.fifo: {os.strerror(errno.EMFILE)}\n".encode()):
+        failures.append(f"a FIFO report, no descriptor left: status {result.returncode}, {result.stderr!r}")
+    for name in ("courses.txt", "enrollment.txt", "report.fifo"):
         (work / name).unlink()
 
 
