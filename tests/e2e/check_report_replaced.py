@@ -272,6 +272,9 @@ def check_file_size_limits(enroll, work, failures):
 
 def check_limits_refused_early(enroll, work, failures):
     """Limits under which no new report can be made refuse it before any decision."""
+    sanitized = "--sanitized" in sys.argv[2:]
+    if sanitized:
+        print("note: a sanitizer's runtime uses descriptors of its own, so descriptor limits are not checked")
     (work / "courses.txt").write_bytes(catalogue(50))
     (work / "enrollment.txt").write_bytes(requests())
     old = report_of(50, "OLD")
@@ -283,6 +286,8 @@ def check_limits_refused_early(enroll, work, failures):
                                            (descriptors, 8, True, None), (descriptors, 6, False, errno.EMFILE),
                                            (descriptors, 7, False, None), (size, 0, True, errno.EFBIG),
                                            (size, 0, False, errno.EFBIG)):
+        if sanitized and limit == descriptors:
+            continue
         what = f"{'an old' if existing else 'no'} report, limit {limit} at {value}"
         if existing:
             (work / "report.txt").write_bytes(old)
@@ -307,17 +312,19 @@ def check_limits_refused_early(enroll, work, failures):
         (work / "report.txt").unlink(missing_ok=True)
     # A FIFO is opened only once every request is decided: no descriptor
     # for it fails the run before, and no reader is waited for.
-    os.mkfifo(work / "report.fifo")
+    if not sanitized:
+        os.mkfifo(work / "report.fifo")
 
-    def no_room():
-        default_signals()
-        resource.setrlimit(descriptors, (6, 6))
-    result = subprocess.run([str(enroll), "courses.txt", "enrollment.txt", "report.fifo"], cwd=work,
-                            stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT, preexec_fn=no_room)
-    if (result.returncode, result.stdout, result.stderr) != \
-            (1, b"", f"enroll: report.fifo: {os.strerror(errno.EMFILE)}\n".encode()):
-        failures.append(f"a FIFO report, no descriptor left: status {result.returncode}, {result.stderr!r}")
-    for name in ("courses.txt", "enrollment.txt", "report.fifo"):
+        def no_room():
+            default_signals()
+            resource.setrlimit(descriptors, (6, 6))
+        result = subprocess.run([str(enroll), "courses.txt", "enrollment.txt", "report.fifo"], cwd=work,
+                                stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT, preexec_fn=no_room)
+        if (result.returncode, result.stdout, result.stderr) != \
+                (1, b"", f"enroll: report.fifo: {os.strerror(errno.EMFILE)}\n".encode()):
+            failures.append(f"a FIFO report, no descriptor left: status {result.returncode}, {result.stderr!r}")
+        (work / "report.fifo").unlink()
+    for name in ("courses.txt", "enrollment.txt"):
         (work / name).unlink()
 
 
