@@ -86,6 +86,7 @@ struct DecideCase {
 };
 
 TEST(ProcessEnrollmentsTest, DecidesEachRequestInFileOrder) {
+  using namespace std::string_literals;
   const std::vector<DecideCase> cases = {
       {"empty file", "", "", {0, 0, 0}},
       {"only whitespace", " \n\t\n\r\n", "", {0, 0, 0}},
@@ -128,6 +129,13 @@ TEST(ProcessEnrollmentsTest, DecidesEachRequestInFileOrder) {
        {1, 0, 1}},
       {"last request followed by blanks only", "CS101  \n \n", " has enrolled in CS101\n", {0, 0, 1}, 1},
       {"a carriage return not before a line feed stays", "ART A\rB\n", "A\rB has enrolled in ART\n", {1, 0, 0}},
+      {"long course names keep bytes below the blank that are not whitespace, and bytes above 127",
+       "\x01"s "ABCDEFG\x1f" "HIJ\0K\x7f\xa1\xff\x80" "LONG Al\nABCDEFGHIJKLMNO\vBo\nABCDEFGH\fCy\n"
+       "CS101\x05" "ABCDEFGHIJKL\tDee\nCS101 Ed\n",
+       "Al cannot be enrolled in \x01"s "ABCDEFG\x1f" "HIJ\0K\x7f\xa1\xff\x80" "LONG\n"
+       "Bo cannot be enrolled in ABCDEFGHIJKLMNO\nCy cannot be enrolled in ABCDEFGH\n"
+       "Dee cannot be enrolled in CS101\x05" "ABCDEFGHIJKL\nEd has enrolled in CS101\n",
+       {0, 0, 1}},
   };
   for (const DecideCase& c : cases) {
     for (const std::size_t step : {0, 1, 2, 3, 5}) {
