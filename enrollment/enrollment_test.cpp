@@ -147,6 +147,25 @@ TEST(ProcessEnrollmentsTest, DecidesEachRequestInFileOrder) {
   }
 }
 
+// A decision line holds its names whole, whatever their lengths.
+TEST(ProcessEnrollmentsTest, WritesNamesOfEveryLengthWhole) {
+  std::string requests;
+  std::string expected;
+  for (std::size_t size = 1; size <= 40; ++size) {
+    std::string course;
+    std::string student;
+    for (std::size_t k = 0; k < size; ++k) {
+      course += static_cast<char>('A' + k % 26);
+      student += static_cast<char>('a' + (k + size) % 26);
+    }
+    requests += course + " " + student + "\n";
+    expected += student + " cannot be enrolled in " + course + "\n";
+    requests += "ART " + student + "\n";
+    expected += student + (size <= 2 ? " has enrolled in ART\n" : " cannot be enrolled in ART\n");
+  }
+  EXPECT_EQ(decide({{"ART", 2}}, requests).output, expected);
+}
+
 // What is counted to be warned about: requests for a course the catalogue
 // does not hold, and seats given to a student who held one in that course,
 // each with the line of its first. The lines are those of the course names,
