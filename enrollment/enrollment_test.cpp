@@ -130,11 +130,19 @@ TEST(ProcessEnrollmentsTest, DecidesEachRequestInFileOrder) {
       {"last request followed by blanks only", "CS101  \n \n", " has enrolled in CS101\n", {0, 0, 1}, 1},
       {"a carriage return not before a line feed stays", "ART A\rB\n", "A\rB has enrolled in ART\n", {1, 0, 0}},
       {"long course names keep bytes below the blank that are not whitespace, and bytes above 127",
-       "\x01"s "ABCDEFG\x1f" "HIJ\0K\x7f\xa1\xff\x80" "LONG Al\nABCDEFGHIJKLMNO\vBo\nABCDEFGH\fCy\n"
-       "CS101\x05" "ABCDEFGHIJKL\tDee\nCS101 Ed\n",
-       "Al cannot be enrolled in \x01"s "ABCDEFG\x1f" "HIJ\0K\x7f\xa1\xff\x80" "LONG\n"
+       "\x01"s
+       "ABCDEFG\x1f"
+       "HIJ\0K\x7f\xa1\xff\x80"
+       "LONG Al\nABCDEFGHIJKLMNO\vBo\nABCDEFGH\fCy\n"
+       "CS101\x05"
+       "ABCDEFGHIJKL\tDee\nCS101 Ed\n",
+       "Al cannot be enrolled in \x01"s
+       "ABCDEFG\x1f"
+       "HIJ\0K\x7f\xa1\xff\x80"
+       "LONG\n"
        "Bo cannot be enrolled in ABCDEFGHIJKLMNO\nCy cannot be enrolled in ABCDEFGH\n"
-       "Dee cannot be enrolled in CS101\x05" "ABCDEFGHIJKL\nEd has enrolled in CS101\n",
+       "Dee cannot be enrolled in CS101\x05"
+       "ABCDEFGHIJKL\nEd has enrolled in CS101\n",
        {0, 0, 1}},
   };
   for (const DecideCase& c : cases) {
