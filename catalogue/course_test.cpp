@@ -179,6 +179,29 @@ TYPED_TEST(TableTest, FindsOnlyExactNames) {
   EXPECT_EQ(table.find(n, Course("math")), -1);  // case differs
 }
 
+// Names whose full keys are equal, being alike in the 16 bytes after the
+// shared prefix but for NUL bytes past their ends, are told apart by their
+// lengths, or by their bytes where both are longer than the key.
+TYPED_TEST(TableTest, FindsNamesOfEqualKeysByLengthAndBytes) {
+  const std::string p15 = "ABCDEFGHIJKLMNO";
+  const std::string nul(1, '\0');
+  const std::vector<std::string> names = {
+      p15,        p15 + nul,  p15 + "P", p15 + "P" + nul, p15 + "P" + nul + nul, p15 + "P" + nul + "Q",
+      p15 + "PQ", p15 + "PR", "Z"};  // no shared prefix
+  std::vector<std::string> reversed(names.rbegin(), names.rend());
+  TypeParam table = this->tableOf(named(reversed));
+  const int n = table.size();
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    EXPECT_EQ(table.find(n, Course(names[k])), static_cast<int>(k)) << k;
+  }
+  const std::vector<std::string> absent = {"ABCDEFGHIJKLMN",           p15 + nul + nul, p15 + nul + "P",
+                                           p15 + "P" + nul + "P",      p15 + "PP",      p15 + "PS",
+                                           p15 + "P" + nul + nul + nul};
+  for (const std::string& name : absent) {
+    EXPECT_EQ(table.find(n, Course(name)), -1) << name.size();
+  }
+}
+
 // A table keeps the bytes of its names, an empty one and ones longer than
 // any block of its arena among them, each with its own length, capacity and
 // count, whatever the caller does with its copy.

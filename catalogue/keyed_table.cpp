@@ -19,8 +19,9 @@ KeyedCourseTable::KeyedCourseTable(int numCourses) : numCourses_(numCourses) {
   low_.reset(new (std::nothrow) std::uint64_t[slots]());
   lead_.reset(new (std::nothrow) std::int16_t[slots]());
   first_.reset(new (std::nothrow) std::int8_t[slots]());
+  tails_.reset(new (std::nothrow) std::uint8_t[slots]());
   groups_.reset(new (std::nothrow) Group[256]);
-  if (!high_ || !low_ || !lead_ || !first_ || !groups_) {
+  if (!high_ || !low_ || !lead_ || !first_ || !tails_ || !groups_) {
     slots_.reset();
   }
   if (!slots_) {
@@ -138,6 +139,7 @@ void KeyedCourseTable::insertInOrder(int& numPlaced, Course course) {
 void KeyedCourseTable::seal() {
   for (int k = 0; k < placed_; ++k) {
     first_[k] = firstKeyOf({high_[k], low_[k]});
+    tails_[k] = tailOf(nameOf(k).size(), prefix_);
   }
   // Each group's names share what its first and last share (they are in
   // order), at least the first byte after the shared prefix: the 2-byte keys
@@ -209,6 +211,20 @@ int KeyedCourseTable::findCourse(int numCourses, std::string_view name) const {
   i = scans.up(keys, i, end, key);
   // Past the records of an equal key whose names are less; a greater key is
   // a greater name, and the scan stops there.
+  if (sealed_ && numCourses <= placed_) {
+    // Names of equal keys agree in the bytes the keys hold, and a name that
+    // stops inside them has zeros there: where one of two names is no longer
+    // than its key, the shorter name is the lesser, and equal lengths are
+    // equal names. Only two longer ones need their bytes compared.
+    const std::uint8_t tail = tailOf(name.size(), prefix_);
+    for (; i < end && keys[i] == key; ++i) {
+      const int order = tails_[i] != kLongTail || tail != kLongTail ? tails_[i] - tail : nameOf(i).compare(name);
+      if (order >= 0) {
+        return order == 0 ? i : -1;
+      }
+    }
+    return -1;
+  }
   for (; i < end && keys[i] == key; ++i) {
     const int order = nameOf(i).compare(name);
     if (order >= 0) {

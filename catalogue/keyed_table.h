@@ -20,18 +20,23 @@
 //     the names of its group start to differ (past "MATH" in a group of
 //     MATH0042, MATH0107, ...), so that the 2 bytes split the group as finely
 //     as any 2 of its bytes can. A table of the 256 groups says where each
-//     ends and at which offset its 2-byte keys are taken.
+//     ends and at which offset its 2-byte keys are taken; and, in a column of
+//     1 byte a record, how long each name is past the shared prefix, up to
+//     one more than the full key holds.
 // A scan walks a column -- 1, 2 or 8 bytes a record, many at a time with
-// vectors (catalogue/key_scan.h) -- and looks at a record only where the keys are equal, where it
-// walks the run of equal keys comparing names. All of this is derived from
-// the records and kept in step by the table alone: each insertion places the
-// keys with the record, re-deriving the placed keys when a new name shortens
-// the shared prefix; sealing makes the lead keys, and an insertion after it
-// drops them again.
+// vectors (catalogue/key_scan.h) -- and looks further only where the keys are
+// equal, where it walks the run of equal keys: a sealed table compares the
+// lengths, and the names only where both are longer than the key, so that a
+// lookup of a short name never reads the bytes the table keeps. All of this
+// is derived from the records and kept in step by the table alone: each
+// insertion places the keys with the record, re-deriving the placed keys when
+// a new name shortens the shared prefix; sealing makes the lead keys and the
+// lengths, and an insertion after it drops them again.
 
 #ifndef ENROLL_CATALOGUE_KEYED_TABLE_H_
 #define ENROLL_CATALOGUE_KEYED_TABLE_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -117,6 +122,13 @@ class KeyedCourseTable {
   };
   static std::size_t groupOf(std::int8_t first) { return static_cast<std::uint8_t>(first) ^ 0x80U; }
 
+  // The tail of a name longer than its full key: past the shared prefix, it
+  // has more bytes than the key's 16.
+  static constexpr std::uint8_t kLongTail = 17;
+  static std::uint8_t tailOf(std::size_t size, std::size_t prefix) {
+    return static_cast<std::uint8_t>(std::min<std::size_t>(size - prefix, kLongTail));
+  }
+
   void adoptPrefixOf(std::string_view name, int numPlaced);
   std::string_view nameOf(int k) const { return slots_[k].name.view(); }
 
@@ -126,7 +138,8 @@ class KeyedCourseTable {
   std::unique_ptr<std::uint64_t[]> low_;
   std::unique_ptr<std::int16_t[]> lead_;
   std::unique_ptr<std::int8_t[]> first_;
-  std::unique_ptr<Group[]> groups_;  // 256, by first byte
+  std::unique_ptr<std::uint8_t[]> tails_;  // sealed: each name's length past the prefix, up to kLongTail
+  std::unique_ptr<Group[]> groups_;        // 256, by first byte
   std::size_t prefix_ = 0;
   int placed_ = 0;  // the records placed so far
   bool sealed_ = false;

@@ -86,6 +86,7 @@ struct DecideCase {
 };
 
 TEST(ProcessEnrollmentsTest, DecidesEachRequestInFileOrder) {
+  using namespace std::string_literals;
   const std::vector<DecideCase> cases = {
       {"empty file", "", "", {0, 0, 0}},
       {"only whitespace", " \n\t\n\r\n", "", {0, 0, 0}},
@@ -128,6 +129,21 @@ TEST(ProcessEnrollmentsTest, DecidesEachRequestInFileOrder) {
        {1, 0, 1}},
       {"last request followed by blanks only", "CS101  \n \n", " has enrolled in CS101\n", {0, 0, 1}, 1},
       {"a carriage return not before a line feed stays", "ART A\rB\n", "A\rB has enrolled in ART\n", {1, 0, 0}},
+      {"long course names keep bytes below the blank that are not whitespace, and bytes above 127",
+       "\x01"s
+       "ABCDEFG\x1f"
+       "HIJ\0K\x7f\xa1\xff\x80"
+       "LONG Al\nABCDEFGHIJKLMNO\vBo\nABCDEFGH\fCy\n"
+       "CS101\x05"
+       "ABCDEFGHIJKL\tDee\nCS101 Ed\n",
+       "Al cannot be enrolled in \x01"s
+       "ABCDEFG\x1f"
+       "HIJ\0K\x7f\xa1\xff\x80"
+       "LONG\n"
+       "Bo cannot be enrolled in ABCDEFGHIJKLMNO\nCy cannot be enrolled in ABCDEFGH\n"
+       "Dee cannot be enrolled in CS101\x05"
+       "ABCDEFGHIJKL\nEd has enrolled in CS101\n",
+       {0, 0, 1}},
   };
   for (const DecideCase& c : cases) {
     for (const std::size_t step : {0, 1, 2, 3, 5}) {
@@ -137,6 +153,25 @@ TEST(ProcessEnrollmentsTest, DecidesEachRequestInFileOrder) {
       EXPECT_EQ(outcome.withoutStudent, c.withoutStudent) << c.what << ", " << step << " bytes at a time";
     }
   }
+}
+
+// A decision line holds its names whole, whatever their lengths.
+TEST(ProcessEnrollmentsTest, WritesNamesOfEveryLengthWhole) {
+  std::string requests;
+  std::string expected;
+  for (std::size_t size = 1; size <= 40; ++size) {
+    std::string course;
+    std::string student;
+    for (std::size_t k = 0; k < size; ++k) {
+      course += static_cast<char>('A' + k % 26);
+      student += static_cast<char>('a' + (k + size) % 26);
+    }
+    requests += course + " " + student + "\n";
+    expected += student + " cannot be enrolled in " + course + "\n";
+    requests += "ART " + student + "\n";
+    expected += student + (size <= 2 ? " has enrolled in ART\n" : " cannot be enrolled in ART\n");
+  }
+  EXPECT_EQ(decide({{"ART", 2}}, requests).output, expected);
 }
 
 // What is counted to be warned about: requests for a course the catalogue

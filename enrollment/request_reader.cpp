@@ -19,6 +19,36 @@ bool isSpace(char c) {
   return byte <= ' ' && ((kSpaces >> byte) & 1U) != 0;
 }
 
+// Where the first whitespace byte of [at, end) stands, or end. Where the
+// machine allows, eight bytes are looked at a time: a byte below '!' sets the
+// top bit of its lane in low (the lowest lane set is the first such byte; the
+// lanes above it may be set by its borrow), and only that byte is looked at
+// alone, since not every byte below '!' is whitespace.
+const char* tokenEnd(const char* at, const char* const end) {
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  constexpr std::uint64_t kBang = 0x2121212121212121ULL;
+  constexpr std::uint64_t kTops = 0x8080808080808080ULL;
+  while (end - at >= 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, 8);
+    const std::uint64_t low = (word - kBang) & ~word & kTops;
+    if (low == 0) {
+      at += 8;
+      continue;
+    }
+    at += __builtin_ctzll(low) / 8;
+    if (isSpace(*at)) {
+      return at;
+    }
+    ++at;
+  }
+#endif
+  while (at < end && !isSpace(*at)) {
+    ++at;
+  }
+  return at;
+}
+
 }  // namespace
 
 // Makes sure the get area holds a byte, refilling it when it is used up;
@@ -42,6 +72,16 @@ bool RequestReader::fill() {
 
 // Skips whitespace, counting its LFs; returns whether there was one.
 bool RequestReader::skipSpace() {
+  // Most often there is nothing to skip, or one blank.
+  const char* next = GetArea::next(in_);
+  const char* const last = GetArea::end(in_);
+  if (next < last && !isSpace(*next)) {
+    return false;
+  }
+  if (last - next >= 2 && *next == ' ' && !isSpace(next[1])) {
+    GetArea::take(in_, next + 1);
+    return false;
+  }
   const long long before = line_;
   while (fill()) {
     const char* at = GetArea::next(in_);
@@ -67,10 +107,7 @@ bool RequestReader::readCourseName(std::string_view& courseName) {
   courseLine_ = line_;
   const char* start = GetArea::next(in_);
   const char* const end = GetArea::end(in_);
-  const char* at = start;
-  while (at < end && !isSpace(*at)) {
-    ++at;
-  }
+  const char* at = tokenEnd(start, end);
   GetArea::take(in_, at);
   if (at < end) {
     courseName = std::string_view(start, static_cast<std::size_t>(at - start));
@@ -83,10 +120,7 @@ bool RequestReader::readCourseName(std::string_view& courseName) {
     while (fill()) {
       start = GetArea::next(in_);
       const char* const blockEnd = GetArea::end(in_);
-      at = start;
-      while (at < blockEnd && !isSpace(*at)) {
-        ++at;
-      }
+      at = tokenEnd(start, blockEnd);
       courseJoin_.append(start, at);
       GetArea::take(in_, at);
       if (at < blockEnd) {

@@ -16,22 +16,25 @@ constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
 constexpr std::size_t kAlign = 4;
 constexpr std::size_t kPlacesPerBlock = kBlockSize / kAlign;
 
-// A record: the course, the name's length and how many lines on from the
-// record before it the seat was given (32 bits each), then the name's bytes.
-// A step that does not fit is kFarStep, and the line itself follows the
-// header in 64 bits.
-struct Header {
+// A record is one 32-bit word, then the name's bytes, zero-padded to a
+// multiple of kAlign. The word holds the course in its high kCourseBits, the
+// name's length and how many lines on from the record before it the seat
+// was given in kFieldBits each. A seat whose course, length or step does not
+// fit has kLong in its length and a long header after the word: the course
+// and the length in 32 bits each and the line itself in 64.
+constexpr unsigned kFieldBits = 6;
+constexpr unsigned kCourseBits = 32 - 2 * kFieldBits;
+constexpr std::uint32_t kLong = (1U << kFieldBits) - 1;
+constexpr std::size_t kWord = sizeof(std::uint32_t);
+
+struct LongHeader {
   std::uint32_t course;
   std::uint32_t size;
-  std::uint32_t lineStep;
+  std::int64_t line;
 };
-constexpr std::size_t kHeader = sizeof(Header);
-constexpr std::uint32_t kFarStep = UINT32_MAX;
-constexpr std::size_t kFarLine = sizeof(std::int64_t);
+constexpr std::size_t kLongHeader = sizeof(LongHeader);
 
-std::size_t recordSize(std::size_t nameSize, bool far) {
-  return (kHeader + (far ? kFarLine : 0) + nameSize + kAlign - 1) / kAlign * kAlign;
-}
+std::size_t paddedSize(std::size_t nameSize) { return (nameSize + kAlign - 1) / kAlign * kAlign; }
 
 // Mixes the high half into the low one, multiplies, and brings the high bits
 // of the product down: every bit of x reaches the low 32.
@@ -42,21 +45,19 @@ std::uint64_t mix(std::uint64_t x) {
   return x;
 }
 
-// A hash of the seat, eight bytes of the name at a time.
+// A hash of the seat, eight bytes of the name at a time. The name stands in
+// a record, zero-padded to a multiple of kAlign.
 std::uint32_t hashOf(std::uint32_t course, const char* name, std::size_t size) {
   std::uint64_t h = mix(course ^ (static_cast<std::uint64_t>(size) << 32));
-  for (; size >= 8; size -= 8, name += 8) {
+  std::size_t left = paddedSize(size);
+  for (; left >= 8; left -= 8, name += 8) {
     std::uint64_t word = 0;
     std::memcpy(&word, name, 8);
     h = mix(h ^ word);
   }
-  if (size > 0) {
-    // The last bytes one at a time: a copy of a size not known here would
-    // be a call, and a load of what it stored would wait for the store.
-    std::uint64_t word = 0;
-    for (std::size_t k = 0; k < size; ++k) {
-      word |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[k])) << (8 * k);
-    }
+  if (left > 0) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, name, kAlign);
     h = mix(h ^ word);
   }
   return static_cast<std::uint32_t>(h);
@@ -69,9 +70,10 @@ struct Slot {
 
 // A seat read from its record, waiting for its slot.
 struct Pending {
-  Header header;
   const char* name;
   long long line;
+  std::uint32_t course;
+  std::uint32_t size;
   std::uint32_t hash;
   std::uint32_t place;
 };
@@ -79,17 +81,35 @@ struct Pending {
 // How many seats ahead a slot is asked for.
 constexpr std::size_t kAhead = 16;
 
-// Where the name of the record at begins.
-const char* nameOf(const char* at, const Header& header) {
-  return at + kHeader + (header.lineStep == kFarStep ? kFarLine : 0);
+// Reads the record at: the seat's course, name and length, and its line,
+// given the line of the record before. Returns the record's size.
+std::size_t readRecord(const char* at, long long& line, Pending& seat) {
+  std::uint32_t word = 0;
+  std::memcpy(&word, at, kWord);
+  const std::uint32_t size = (word >> kFieldBits) & kLong;
+  if (size != kLong) {
+    seat.course = word >> (2 * kFieldBits);
+    seat.size = size;
+    line += word & kLong;
+    seat.name = at + kWord;
+  } else {
+    LongHeader header{};
+    std::memcpy(&header, at + kWord, kLongHeader);
+    seat.course = header.course;
+    seat.size = header.size;
+    line = header.line;
+    seat.name = at + kWord + kLongHeader;
+  }
+  seat.line = line;
+  return static_cast<std::size_t>(seat.name - at) + paddedSize(seat.size);
 }
 
-// Whether the record at holds the seat of header and name.
-bool sameSeat(const char* at, const Header& header, const char* name) {
-  Header seen{};
-  std::memcpy(&seen, at, kHeader);
-  return seen.course == header.course && seen.size == header.size &&
-         std::memcmp(nameOf(at, seen), name, header.size) == 0;
+// Whether the record at holds the seat's course and name.
+bool sameSeat(const char* at, const Pending& seat) {
+  long long line = 0;
+  Pending seen{};
+  readRecord(at, line, seen);
+  return seen.course == seat.course && seen.size == seat.size && std::memcmp(seen.name, seat.name, seat.size) == 0;
 }
 
 // Asks for the cache line at from memory, where the compiler can.
@@ -103,15 +123,9 @@ void prefetch(const void* at) {
 
 }  // namespace
 
-// Room for a record of size bytes at the end of the last block, or in a new
-// one; nullptr when memory for it cannot be had.
-char* SeatLedger::roomFor(std::size_t size) {
-  if (!blocks_.empty() && blocks_.back().size - blocks_.back().used >= size) {
-    Block& last = blocks_.back();
-    char* const at = last.bytes.get() + last.used;
-    last.used += size;
-    return at;
-  }
+// Room for a record of size bytes at the start of a new block; nullptr when
+// memory for it cannot be had.
+char* SeatLedger::newBlockFor(std::size_t size) {
   // A record longer than a block gets a block of its own. The places of the
   // records are numbered in 32 bits, less the 0 of a free slot.
   if ((blocks_.size() + 1) * kPlacesPerBlock >= UINT32_MAX) {
@@ -123,38 +137,56 @@ char* SeatLedger::roomFor(std::size_t size) {
     return nullptr;
   }
   char* const at = bytes.get();
+  if (!blocks_.empty()) {
+    blocks_.back().used = static_cast<std::size_t>(free_ - blocks_.back().bytes.get());
+  }
   try {
-    blocks_.push_back({std::move(bytes), blockSize, size});
+    blocks_.push_back({std::move(bytes), size});
   } catch (const std::bad_alloc&) {
     return nullptr;
   } catch (const std::length_error&) {
     return nullptr;
   }
+  free_ = at + size;
+  end_ = at + blockSize;
   return at;
 }
 
 bool SeatLedger::record(int course, std::string_view studentName, long long line) {
+  const std::size_t nameSize = studentName.size();
+  const auto where = static_cast<std::uint32_t>(course);
   const long long step = line - lastLine_;
-  const bool far = step >= kFarStep;
-  const std::size_t size = recordSize(studentName.size(), far);
-  if (size < studentName.size() || studentName.size() > UINT32_MAX) {
+  const bool fits = where < (1U << kCourseBits) && nameSize < kLong && step >= 0 && step < kLong;
+  const std::size_t size = (fits ? kWord : kWord + kLongHeader) + paddedSize(nameSize);
+  if (size < nameSize || nameSize > UINT32_MAX) {
     return false;
   }
-  char* at = roomFor(size);
-  if (at == nullptr) {
-    return false;
+  char* at = free_;
+  if (static_cast<std::size_t>(end_ - at) >= size) {
+    free_ += size;
+  } else {
+    at = newBlockFor(size);
+    if (at == nullptr) {
+      return false;
+    }
   }
-  const Header header{static_cast<std::uint32_t>(course), static_cast<std::uint32_t>(studentName.size()),
-                      far ? kFarStep : static_cast<std::uint32_t>(step)};
-  std::memcpy(at, &header, kHeader);
-  at += kHeader;
-  if (far) {
-    const std::int64_t whole = line;
-    std::memcpy(at, &whole, kFarLine);
-    at += kFarLine;
+  if (fits) {
+    const std::uint32_t word = where << (2 * kFieldBits) | static_cast<std::uint32_t>(nameSize) << kFieldBits |
+                               static_cast<std::uint32_t>(step);
+    std::memcpy(at, &word, kWord);
+    at += kWord;
+  } else {
+    const std::uint32_t word = kLong << kFieldBits;
+    std::memcpy(at, &word, kWord);
+    const LongHeader header{where, static_cast<std::uint32_t>(nameSize), line};
+    std::memcpy(at + kWord, &header, kLongHeader);
+    at += kWord + kLongHeader;
   }
-  if (!studentName.empty()) {
-    std::memcpy(at, studentName.data(), studentName.size());
+  if (nameSize > 0) {
+    // The padding is zero: the last word is cleared, then the name written.
+    const std::uint32_t zero = 0;
+    std::memcpy(at + paddedSize(nameSize) - kAlign, &zero, kAlign);
+    std::memcpy(at, studentName.data(), nameSize);
   }
   lastLine_ = line;
   ++count_;
@@ -166,9 +198,10 @@ bool SeatLedger::findRepeats(RepeatedSeats& repeats) const {
   if (count_ == 0) {
     return true;
   }
-  // At most three quarters of the slots are taken, so a free one always
-  // ends a probe; a seat's first slot is its hash scaled to their number.
-  const std::size_t slotCount = std::max<std::size_t>(1024, count_ / 3 * 4 + 4);
+  // At most three fifths of the slots are taken, so a free one always ends a
+  // probe, and a seat not seen before passes few slots; a seat's first slot
+  // is its hash scaled to their number.
+  const std::size_t slotCount = std::max<std::size_t>(1024, count_ / 3 * 5 + 5);
   const std::unique_ptr<Slot[]> slots(new (std::nothrow) Slot[slotCount]());
   if (!slots) {
     return false;
@@ -184,7 +217,7 @@ bool SeatLedger::findRepeats(RepeatedSeats& repeats) const {
   const auto place = [&](const Pending& seat) {
     std::size_t slot = firstSlot(seat.hash);
     for (; slots[slot].place != 0; slot = slot + 1 < slotCount ? slot + 1 : 0) {
-      if (slots[slot].hash == seat.hash && sameSeat(recordAt(slots[slot].place), seat.header, seat.name)) {
+      if (slots[slot].hash == seat.hash && sameSeat(recordAt(slots[slot].place), seat)) {
         if (repeats.count++ == 0) {
           repeats.firstLine = seat.line;
         }
@@ -203,29 +236,19 @@ bool SeatLedger::findRepeats(RepeatedSeats& repeats) const {
   long long line = 0;
   for (std::size_t block = 0; block < blocks_.size(); ++block) {
     const char* const start = blocks_[block].bytes.get();
-    for (std::size_t offset = 0; offset < blocks_[block].used;) {
+    const std::size_t used = block + 1 < blocks_.size() ? blocks_[block].used : static_cast<std::size_t>(free_ - start);
+    for (std::size_t offset = 0; offset < used;) {
       Pending& next = pending[asked % kAhead];
       if (asked - placed == kAhead) {
         place(next);
         ++placed;
       }
-      const char* const at = start + offset;
-      std::memcpy(&next.header, at, kHeader);
-      const bool far = next.header.lineStep == kFarStep;
-      if (far) {
-        std::int64_t whole = 0;
-        std::memcpy(&whole, at + kHeader, kFarLine);
-        line = whole;
-      } else {
-        line += next.header.lineStep;
-      }
-      next.line = line;
-      next.name = nameOf(at, next.header);
-      next.hash = hashOf(next.header.course, next.name, next.header.size);
+      const std::size_t size = readRecord(start + offset, line, next);
+      next.hash = hashOf(next.course, next.name, next.size);
       next.place = static_cast<std::uint32_t>(block * kPlacesPerBlock + offset / kAlign + 1);
       prefetch(&slots[firstSlot(next.hash)]);
       ++asked;
-      offset += recordSize(next.header.size, far);
+      offset += size;
     }
   }
   for (; placed < asked; ++placed) {

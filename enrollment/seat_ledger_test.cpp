@@ -47,6 +47,11 @@ TEST(SeatLedgerTest, TellsSecondSeatsByCourseAndBytes) {
        {{0, std::string(254, 'n')}, {0, std::string(255, 'n')}, {0, std::string(255, 'n')}, {0, std::string(254, 'n')}},
        2,
        3},
+      {"names of 62 and 63 bytes",
+       {{0, std::string(62, 'n')}, {0, std::string(63, 'n')}, {0, std::string(63, 'n')}, {0, std::string(62, 'n')}},
+       2,
+       3},
+      {"courses past 20 bits", {{0x100000, "Al"}, {0, "Al"}, {0xFFFFF, "Al"}, {0x100000, "Al"}, {0xFFFFF, "Al"}}, 2, 4},
       {"courses past 24 bits", {{0x1000000, "Al"}, {0, "Al"}, {0xFFFFFF, "Al"}, {0x1000000, "Al"}}, 1, 4},
       {"short names",
        {{0, "A"}, {0, "AB"}, {0, "ABC"}, {0, "ABCD"}, {0, "ABCDEFG"}, {0, "ABCDEFGH"}, {0, "ABC"}},
@@ -72,6 +77,26 @@ TEST(SeatLedgerTest, KeepsLinesFarApart) {
   ASSERT_TRUE(ledger.findRepeats(repeats));
   EXPECT_EQ(repeats.count, 2);
   EXPECT_EQ(repeats.firstLine, far + 1);
+}
+
+// A seat's line is kept whatever the step from the seat before, short or
+// long, and whichever form the seat before took.
+TEST(SeatLedgerTest, KeepsLinesAtEveryStep) {
+  const std::vector<long long> steps = {0, 1, 62, 63, 64, 1000, 1, 0x100000000LL, 62};
+  for (const long long step : steps) {
+    SeatLedger ledger;
+    long long line = 7;
+    ASSERT_TRUE(ledger.record(1, "Al", line));
+    ASSERT_TRUE(ledger.record(0x100000, "Al", line += step));  // a long record between
+    ASSERT_TRUE(ledger.record(2, "Bo", line += step));
+    ASSERT_TRUE(ledger.record(2, "Bo", line += step));
+    const long long repeated = line;
+    ASSERT_TRUE(ledger.record(1, "Al", line += step));
+    RepeatedSeats repeats;
+    ASSERT_TRUE(ledger.findRepeats(repeats));
+    EXPECT_EQ(repeats.count, 2) << "step " << step;
+    EXPECT_EQ(repeats.firstLine, step == 0 ? 7 : repeated) << "step " << step;
+  }
 }
 
 // The names are copied, and found across many blocks and a large table.
