@@ -45,7 +45,10 @@ reads it hangs and fails on the timeout.
 With --emulator alone the case runs through that command; a case that
 chooses argv0 or a memory limit is then skipped. --memcheck=VALGRIND runs it
 under memcheck the same way, with memcheck's log in a file of its own (so that
-descriptors 0 to 2 stay as the case sets them), printed when it finds an error.
+descriptors 0 to 2 stay as the case sets them), printed when it finds an error;
+a chosen argv0 is then a link of that name to enroll (valgrind cannot start a
+program by an empty one), and a memory limit skips the case: where an
+allocation fails, valgrind aborts the program instead of letting it say so.
 
 With --windows the same case is checked against a Windows build run through
 --emulator (Wine): every line end expected on the console and in the report is
@@ -162,12 +165,22 @@ def run_case(enroll, case, emulator, memcheck, windows, locales):
     if (options.all("hardlink") or options.all("symlink")) and (windows or os.name != "posix"):
         print("skipped: links are made with POSIX calls")
         return SKIPPED
-    if wrapped and (case / "argv0").exists():
+    chosen_name = (case / "argv0").exists()
+    if chosen_name and memcheck and not read_optional(case / "argv0", b"").strip(b"\n"):
+        print("skipped: valgrind cannot start a program by an empty name")
+        return SKIPPED
+    if chosen_name and wrapped and not memcheck:
         print("skipped: the program name cannot be chosen through an emulator")
         return SKIPPED
     memory_limit = options.get("memory-limit")
-    if memory_limit and (wrapped or os.environ.get("ENROLL_E2E_NO_MEMORY_LIMIT")):
-        print("skipped: memory limits are off in this build")
+    if memory_limit and memcheck:
+        print("skipped: valgrind aborts a program whose allocation fails instead of letting it say so")
+        return SKIPPED
+    if memory_limit and wrapped:
+        print("skipped: a memory limit would bind the emulator, not the program")
+        return SKIPPED
+    if memory_limit and os.environ.get("ENROLL_E2E_NO_MEMORY_LIMIT"):
+        print("skipped: memory limits are off in this build (a sanitizer's shadow memory)")
         return SKIPPED
 
     locale = options.get("locale")
@@ -191,6 +204,17 @@ def run_case(enroll, case, emulator, memcheck, windows, locales):
             tempfile.TemporaryDirectory(prefix="enroll-memcheck-") as logs:
         work = Path(work)
         prepare_folder(work, case, options)
+        if memcheck and chosen_name:
+            # valgrind hands the program the name it was started by: a link of
+            # that name, in the working folder or on the PATH.
+            env = dict(env or os.environ)
+            if "/" in argv0:
+                link = work / argv0
+            else:
+                link = Path(logs) / argv0
+                env["PATH"] = f"{logs}{os.pathsep}{env.get('PATH', '')}"
+            link.parent.mkdir(parents=True, exist_ok=True)
+            os.symlink(enroll, link)
         before = snapshot(work)
         report_path = work / options.get("report", "report.txt")
         report_before = report_path.read_bytes() if report_path.exists() else None
@@ -232,7 +256,8 @@ def run_case(enroll, case, emulator, memcheck, windows, locales):
             log_fd = os.open(log_path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
             closers.append(lambda: os.close(log_fd))
             pass_fds = (log_fd,)
-            command = dict(args=[memcheck] + MEMCHECK_OPTIONS + [f"--log-fd={log_fd}", str(enroll)] + args)
+            started_by = argv0 if chosen_name else str(enroll)
+            command = dict(args=[memcheck] + MEMCHECK_OPTIONS + [f"--log-fd={log_fd}", started_by] + args)
         elif wrapped:
             command = dict(args=emulator + [str(enroll)] + args)
         else:
@@ -270,7 +295,7 @@ def run_case(enroll, case, emulator, memcheck, windows, locales):
         expected_stderr = read_optional(case / "stderr", b"")
         if windows:
             expected_stderr = read_optional(case / "stderr.windows", expected_stderr)
-        if wrapped:
+        if wrapped and not (memcheck and chosen_name):
             # Started by another program, enroll sees the path it was given.
             shown = windows_program_name(enroll) if windows else str(enroll)
             expected_stderr = expected_stderr.replace(b"Usage: " + argv0.encode() + b" ", b"Usage: " + shown.encode() + b" ")
