@@ -31,6 +31,12 @@ A case is a folder:
                                                 a link made before the run
                report=NAME                      the report is the file NAME of the
                                                 working folder, not report.txt
+               written=replaced|in-place        how the report, there when the run
+                                                starts, is written: replaced by a new
+                                                file (another identity, and the old
+                                                file as it was, unwritten), or written
+                                                in place (the same identity; its other
+                                                names show the new report too)
                locale=NAME                      the run starts in locale NAME (LC_ALL),
                                                 looked up in --locales; Wine takes the
                                                 ANSI code page from it
@@ -144,6 +150,31 @@ def windows_program_name(path):
     if os.name == "nt":
         return str(path)
     return "Z:" + str(path).replace("/", "\\")
+
+
+def same_file(one, other):
+    return (one.st_dev, one.st_ino) == (other.st_dev, other.st_ino)
+
+
+def check_how_written(written, old_report, old_info, old_bytes, report_path, work):
+    """Failures of written=replaced|in-place, and the report's other names (written in place)."""
+    failures = []
+    now = os.stat(report_path)
+    if written == "replaced":
+        if same_file(now, old_info):
+            failures.append(f"{report_path.name} was written in place, not replaced by a new file")
+        old_report.seek(0)
+        if old_report.read() != old_bytes or os.fstat(old_report.fileno()).st_mtime_ns != old_info.st_mtime_ns:
+            failures.append(f"the old {report_path.name} was written to")
+        return failures, set()
+    if written != "in-place":
+        return [f"written={written}: expected replaced or in-place"], set()
+    if not same_file(now, old_info):
+        failures.append(f"{report_path.name} was replaced by a new file, not written in place")
+    others = {str(path.relative_to(work)) for path in work.rglob("*")
+              if path != report_path and not path.is_symlink() and path.is_file()
+              and same_file(path.stat(), old_info)}
+    return failures, others
 
 
 def run_case(enroll, case, emulator, memcheck, windows, locales):
@@ -262,6 +293,16 @@ def run_case(enroll, case, emulator, memcheck, windows, locales):
             command = dict(args=emulator + [str(enroll)] + args)
         else:
             command = dict(args=[argv0] + args, executable=str(enroll))
+        written = options.get("written")
+        old_report = None
+        if written:
+            if not report_path.exists():
+                print(f"FAIL {case.name}: written={written} needs a {report_path.name} before the run")
+                return 1
+            old_report = open(report_path, "rb")
+            closers.append(old_report.close)
+            old_report_info = os.fstat(old_report.fileno())
+            old_report_bytes = old_report.read()
         try:
             result = subprocess.run(
                 **command,
@@ -277,13 +318,15 @@ def run_case(enroll, case, emulator, memcheck, windows, locales):
         finally:
             os.close(stdin_read)
             os.close(stdin_write)
+            written_failures = check_how_written(written, old_report, old_report_info, old_report_bytes,
+                                                 report_path, work) if old_report else ([], set())
             for close in closers:
                 close()
 
         def text(data):
             return data.replace(b"\n", b"\r\n") if windows and data is not None else data
 
-        failures = []
+        failures, other_names = written_failures
         if memcheck and result.returncode == 99:
             failures.append("memcheck found errors")
             log = log_path.read_text(errors="replace")
@@ -322,6 +365,10 @@ def run_case(enroll, case, emulator, memcheck, windows, locales):
         after = snapshot(work)
         for name in sorted(set(before) | set(after)):
             if name == str(report_path.relative_to(work)):
+                continue
+            if name in other_names:
+                if after.get(name) != expected_report:
+                    failures.append(f"{name}, another name of {report_path.name}, does not show the report")
                 continue
             if name not in after:
                 failures.append(f"{name} was removed")
