@@ -16,7 +16,8 @@ script) matches it:
     LEGS | TESTS | REASON
 LEGS and TESTS are blank-separated glob patterns, REASON one glob pattern;
 blank lines and lines from # on are comments. Every other skip fails the
-check, and so does a skipped test that gave no reason.
+check, and so does a skipped test that gave no reason, and a test whose
+output ctest cut short (the presets let 4 MiB of it through).
 """
 
 import fnmatch
@@ -29,6 +30,7 @@ GTEST_SKIP_AT = re.compile(r"^.*:\d+: Skipped$")
 GTEST_SKIPPED = re.compile(r"^\[  SKIPPED \] (\S+) \(\d+ ms\)$")
 SAID_SKIPPED = re.compile(r"^skipped:? (.+)$", re.IGNORECASE)
 NO_REASON = "(no reason given)"
+CUT = "(ctest cut the output short: the skips in it cannot be seen)"
 
 
 def read_allowed(path):
@@ -76,6 +78,8 @@ def skips_of(results):
         name = case.get("name")
         output = "".join(part.text or "" for part in case.iter("system-out"))
         found = skips_in_output(name, output)
+        if re.search(r"output was removed since it exceeds the threshold", output):
+            found.append((name, CUT))
         if case.get("status") == "notrun" and case.find("skipped") is not None and not any(
                 test == name for test, _ in found):
             found.append((name, NO_REASON))
@@ -84,7 +88,7 @@ def skips_of(results):
 
 
 def is_allowed(leg, test, reason, allowed):
-    return reason != NO_REASON and any(
+    return reason not in (NO_REASON, CUT) and any(
         any(fnmatch.fnmatchcase(leg, pattern) for pattern in legs) and
         any(fnmatch.fnmatchcase(test, pattern) for pattern in tests) and
         fnmatch.fnmatchcase(reason, why)

@@ -38,6 +38,10 @@ no /dev/full
 [  SKIPPED ] 1 test, listed below:
 [  SKIPPED ] Suite.Skipped
 </system-out></testcase>
+  <testcase name="long" status="run"><system-out>[ RUN      ] Suite.First
+...
+[This part of the test output was removed since it exceeds the threshold of 1024 bytes.]
+</system-out></testcase>
 </testsuite>
 """
 
@@ -53,6 +57,7 @@ EXPECTED_SKIPS = [
     ("install", "the man check: man is not installed"),
     ("Suite.Alone", "the host lacks what it needs"),
     ("unit/Suite.Skipped", "no /dev/full"),
+    ("long", check_skips.CUT),
 ]
 
 # (leg, test, reason, allowed)
@@ -63,6 +68,7 @@ VERDICTS = [
     ("ci", "unit/Suite.Skipped", "no /dev/full", False),  # not that leg
     ("windows", "unit/Suite.Skipped", "no terminal", False),  # not that reason
     ("ci", "e2e.silent", check_skips.NO_REASON, False),
+    ("ci", "long", check_skips.CUT, False),
     ("ci", "install", "the man check: man is not installed", False),
 ]
 
