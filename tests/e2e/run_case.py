@@ -49,7 +49,8 @@ Standard input is a pipe that is never written nor closed, so a run that
 reads it hangs and fails on the timeout.
 
 With --emulator alone the case runs through that command; a case that
-chooses argv0 or a memory limit is then skipped. --memcheck=VALGRIND runs it
+chooses argv0 or sets a memory limit is then skipped, unless the emulator is
+qemu, whose -0 option names the program and -R limits its address space. --memcheck=VALGRIND runs it
 under memcheck the same way, with memcheck's log in a file of its own (so that
 descriptors 0 to 2 stay as the case sets them), printed when it finds an error;
 a chosen argv0 is then a link of that name to enroll (valgrind cannot start a
@@ -197,17 +198,20 @@ def run_case(enroll, case, emulator, memcheck, windows, locales):
         print("skipped: links are made with POSIX calls")
         return SKIPPED
     chosen_name = (case / "argv0").exists()
+    # qemu's user mode hands the program the name its -0 option gives, and
+    # keeps it within the address space its -R option reserves.
+    by_qemu = bool(emulator) and not windows and "qemu" in Path(emulator[0]).name
     if chosen_name and memcheck and not read_optional(case / "argv0", b"").strip(b"\n"):
         print("skipped: valgrind cannot start a program by an empty name")
         return SKIPPED
-    if chosen_name and wrapped and not memcheck:
+    if chosen_name and wrapped and not memcheck and not by_qemu:
         print("skipped: the program name cannot be chosen through an emulator")
         return SKIPPED
     memory_limit = options.get("memory-limit")
     if memory_limit and memcheck:
         print("skipped: valgrind aborts a program whose allocation fails instead of letting it say so")
         return SKIPPED
-    if memory_limit and wrapped:
+    if memory_limit and wrapped and not by_qemu:
         print("skipped: a memory limit would bind the emulator, not the program")
         return SKIPPED
     if memory_limit and os.environ.get("ENROLL_E2E_NO_MEMORY_LIMIT"):
@@ -276,7 +280,7 @@ def run_case(enroll, case, emulator, memcheck, windows, locales):
                 os.close(1)
             if options.get("stderr") == "closed":
                 os.close(2)
-            if memory_limit:
+            if memory_limit and not by_qemu:
                 import resource
                 limit = int(memory_limit)
                 resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
@@ -289,6 +293,9 @@ def run_case(enroll, case, emulator, memcheck, windows, locales):
             pass_fds = (log_fd,)
             started_by = argv0 if chosen_name else str(enroll)
             command = dict(args=[memcheck] + MEMCHECK_OPTIONS + [f"--log-fd={log_fd}", started_by] + args)
+        elif by_qemu:
+            qemu_options = (["-0", argv0] if chosen_name else []) + (["-R", memory_limit] if memory_limit else [])
+            command = dict(args=emulator + qemu_options + [str(enroll)] + args)
         elif wrapped:
             command = dict(args=emulator + [str(enroll)] + args)
         else:
@@ -338,7 +345,7 @@ def run_case(enroll, case, emulator, memcheck, windows, locales):
         expected_stderr = read_optional(case / "stderr", b"")
         if windows:
             expected_stderr = read_optional(case / "stderr.windows", expected_stderr)
-        if wrapped and not (memcheck and chosen_name):
+        if wrapped and not ((memcheck or by_qemu) and chosen_name):
             # Started by another program, enroll sees the path it was given.
             shown = windows_program_name(enroll) if windows else str(enroll)
             expected_stderr = expected_stderr.replace(b"Usage: " + argv0.encode() + b" ", b"Usage: " + shown.encode() + b" ")
