@@ -50,12 +50,13 @@ reads it hangs and fails on the timeout.
 
 With --emulator alone the case runs through that command; a case that
 chooses argv0 or sets a memory limit is then skipped, unless the emulator is
-qemu, whose -0 option names the program and -R limits its address space. --memcheck=VALGRIND runs it
-under memcheck the same way, with memcheck's log in a file of its own (so that
-descriptors 0 to 2 stay as the case sets them), printed when it finds an error;
-a chosen argv0 is then a link of that name to enroll (valgrind cannot start a
-program by an empty one), and a memory limit skips the case: where an
-allocation fails, valgrind aborts the program instead of letting it say so.
+qemu, whose -0 option names the program and -R limits its address space.
+--memcheck=VALGRIND runs it under memcheck the same way, with memcheck's log
+in a file of its own (so that descriptors 0 to 2 stay as the case sets them),
+printed when it finds an error; a chosen argv0 is then a link of that name to
+enroll (valgrind cannot start a program by an empty one), and a memory limit
+skips the case: where an allocation fails, valgrind aborts the program
+instead of letting it say so.
 
 With --windows the same case is checked against a Windows build run through
 --emulator (Wine): every line end expected on the console and in the report is
