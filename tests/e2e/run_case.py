@@ -54,9 +54,9 @@ qemu, whose -0 option names the program and -R limits its address space.
 --memcheck=VALGRIND runs it under memcheck the same way, with memcheck's log
 in a file of its own (so that descriptors 0 to 2 stay as the case sets them),
 printed when it finds an error; a chosen argv0 is then a link of that name to
-enroll (valgrind cannot start a program by an empty one), and a memory limit
-skips the case: where an allocation fails, valgrind aborts the program
-instead of letting it say so.
+enroll (valgrind cannot start a program by an empty one), and a case whose
+memory limit makes a throwing allocation fail, or valgrind's own, skips:
+valgrind aborts the program there instead of letting it say so.
 
 With --windows the same case is checked against a Windows build run through
 --emulator (Wine): every line end expected on the console and in the report is
@@ -209,10 +209,7 @@ def run_case(enroll, case, emulator, memcheck, windows, locales):
         print("skipped: the program name cannot be chosen through an emulator")
         return SKIPPED
     memory_limit = options.get("memory-limit")
-    if memory_limit and memcheck:
-        print("skipped: valgrind aborts a program whose allocation fails instead of letting it say so")
-        return SKIPPED
-    if memory_limit and wrapped and not by_qemu:
+    if memory_limit and wrapped and not by_qemu and not memcheck:
         print("skipped: a memory limit would bind the emulator, not the program")
         return SKIPPED
     if memory_limit and os.environ.get("ENROLL_E2E_NO_MEMORY_LIMIT"):
@@ -335,6 +332,13 @@ def run_case(enroll, case, emulator, memcheck, windows, locales):
             return data.replace(b"\n", b"\r\n") if windows and data is not None else data
 
         failures, other_names = written_failures
+        if memcheck and memory_limit:
+            log = log_path.read_text(errors="replace")
+            if "cannot throw exceptions" in log or "Valgrind's memory management: out of memory" in log:
+                # Under the limit the failed allocation was a throwing new's, or
+                # valgrind's own: valgrind ends the run there.
+                print("skipped: valgrind aborts a program whose allocation fails instead of letting it say so")
+                return SKIPPED
         if memcheck and result.returncode == 99:
             failures.append("memcheck found errors")
             log = log_path.read_text(errors="replace")
