@@ -10,8 +10,9 @@ for byte and that no other file is left behind:
     report is being written: the old report as it was, no new file left, and
     the run ended by the signal; a signal ignored when the run starts
     stays ignored, and the run writes the whole new report: SIGHUP under
-    nohup, SIGINT and SIGQUIT in a background job of sh; the same signal while the report goes to a file
-    of two names: either name shows the old report or the whole new one;
+    nohup, SIGINT and SIGQUIT in a background job of sh; the same signal
+    while the report goes to a file of two names: either name shows the old
+    report or the whole new one;
   - a run killed outright (SIGKILL) leaves its new file, which the next run
     on that report removes; a run stopped (SIGSTOP) while it writes keeps
     its new file through another run's, and ends well when continued;
