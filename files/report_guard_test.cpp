@@ -9,6 +9,7 @@
 #include "platform/descriptor.h"
 #include "platform/file_identity.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 
@@ -98,11 +99,21 @@ TEST(ReportGuardTest, AFileThatCannotBeReadIsNotKnownToBeAReport) {
   closeDescriptor(writeOnly);
   std::filesystem::permissions(locked, std::filesystem::perms::owner_write);
   std::filesystem::permissions(empty, std::filesystem::perms::owner_write);
-  if (InputFile probe; probe.open(locked.c_str())) {
-    GTEST_SKIP() << "this user reads files whatever their permissions (root): only the open file was checked";
+  if (!unprivileged::available()) {
+    GTEST_SKIP() << "no user here whom a file's permissions keep from reading it: only the open file was checked";
   }
-  EXPECT_EQ(guard.verdictOnPath(locked.c_str()).refusal, Refusal::unreadable);
-  EXPECT_EQ(guard.verdictOnPath(empty.c_str()).refusal, Refusal::none);  // nothing to lose
+  // Whoever runs the tests, the owner of the files is a user whom their
+  // permissions bind (nobody, where the tests run as root).
+  std::filesystem::permissions(folder.path(""), std::filesystem::perms::others_exec,
+                               std::filesystem::perm_options::add);
+  unprivileged::handOver(locked);
+  unprivileged::handOver(empty);
+  unprivileged::run([&] {
+    InputFile probe;
+    ASSERT_FALSE(probe.open(locked.c_str())) << "this user reads a file that is not readable";
+    EXPECT_EQ(guard.verdictOnPath(locked.c_str()).refusal, Refusal::unreadable);
+    EXPECT_EQ(guard.verdictOnPath(empty.c_str()).refusal, Refusal::none);  // nothing to lose
+  });
 }
 
 TEST(ReportGuardTest, InputsThatAreNotOpenMatchNothing) {

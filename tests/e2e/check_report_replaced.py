@@ -9,8 +9,10 @@ for byte and that no other file is left behind:
     and last real-time signal) while a 200,000-line
     report is being written: the old report as it was, no new file left, and
     the run ended by the signal; a signal ignored when the run starts
-    (nohup) stays ignored; the same signal while the report goes to a file
-    of two names: either name shows the old report or the whole new one;
+    stays ignored, and the run writes the whole new report: SIGHUP under
+    nohup, SIGINT and SIGQUIT in a background job of sh; the same signal
+    while the report goes to a file of two names: either name shows the old
+    report or the whole new one;
   - a run killed outright (SIGKILL) leaves its new file, which the next run
     on that report removes; a run stopped (SIGSTOP) while it writes keeps
     its new file through another run's, and when continued finds the report
@@ -33,7 +35,8 @@ for byte and that no other file is left behind:
   - a FIFO as the report: the run waits for its reader, who gets the report;
   - standard output a pipe set not to block, whose reader is slow to start:
     the run waits for it, and every decision line comes, status 0;
-  - the permission bits of the old report are those of the new one, and a
+  - a new report's mode is 0666 less the umask, under two umasks; the
+    permission bits of the old report are those of the new one, and a
     report with a second name (a hard link) is written in place, so that
     both names show it.
 """
@@ -118,24 +121,38 @@ def check_signals(enroll, work, failures):
             failures.append(f"{what}: left {left}")
 
 
+# How a caller leaves a signal ignored for the run, and the signals so left:
+# nohup ignores SIGHUP; a shell that is not interactive starts a background
+# job with SIGINT and SIGQUIT ignored. The command prints the run's process ID.
+IGNORED_BY_CALLER = (
+    ("nohup", ["sh", "-c", 'nohup "$0" "$@" >/dev/null & echo $!; wait $!'], (signal.SIGHUP,)),
+    ("a background job of sh", ["sh", "-c", '"$0" "$@" >/dev/null & echo $!; wait $!'],
+     (signal.SIGINT, signal.SIGQUIT)),
+)
+
+
 def check_ignored_signal_and_two_names(enroll, work, failures):
     old = report_of(20000, "OLD")
     new = report_of(200000, taken=1)
     (work / "courses.txt").write_bytes(catalogue(200000))
     (work / "enrollment.txt").write_bytes(requests())
-    (work / "report.txt").write_bytes(old)
-
-    def hup_ignored():
-        default_signals()
-        signal.signal(signal.SIGHUP, signal.SIG_IGN)
-    process = subprocess.Popen([str(enroll), "courses.txt", "enrollment.txt", "report.txt"], cwd=work,
-                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                               preexec_fn=hup_ignored)
-    if new_file_appears(process, work):
-        process.send_signal(signal.SIGHUP)
-    process.communicate(timeout=TIMEOUT)
-    if process.returncode != 0 or (work / "report.txt").read_bytes() != new:
-        failures.append(f"SIGHUP ignored at the start: status {process.returncode}, or not the new report")
+    for caller, command, ignored in IGNORED_BY_CALLER:
+        (work / "report.txt").write_bytes(old)
+        shell = subprocess.Popen(command + [str(enroll), "courses.txt", "enrollment.txt", "report.txt"], cwd=work,
+                                 stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                 preexec_fn=default_signals)
+        run = int(shell.stdout.readline())
+        if new_file_appears(shell, work):
+            for number in ignored:
+                os.kill(run, number)
+        shell.communicate(timeout=TIMEOUT)
+        names = "+".join(signal.Signals(number).name for number in ignored)
+        if shell.returncode != 0 or (work / "report.txt").read_bytes() != new:
+            failures.append(f"{names} ignored by {caller}, sent while the report is written: status "
+                            f"{shell.returncode}, or not the new report")
+        left = leftovers(work, {"courses.txt", "enrollment.txt", "report.txt"})
+        if left:
+            failures.append(f"{names} ignored by {caller}: left {left}")
 
     (work / "report.txt").write_bytes(old)
     os.link(work / "report.txt", work / "second-name.txt")
@@ -385,6 +402,15 @@ def check_output_that_does_not_block(enroll, work, failures):
 def check_names_and_permissions(enroll, work, failures):
     (work / "courses.txt").write_bytes(catalogue(50))
     (work / "enrollment.txt").write_bytes(requests())
+    # A new report's mode is 0666 less the umask of the run.
+    for umask in (0o022, 0o007):
+        (work / "report.txt").unlink(missing_ok=True)
+        result = subprocess.run([str(enroll), "courses.txt", "enrollment.txt", "report.txt"], cwd=work,
+                                stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT,
+                                preexec_fn=lambda: os.umask(umask))
+        mode = stat.S_IMODE(os.stat(work / "report.txt").st_mode)
+        if result.returncode != 0 or mode != 0o666 & ~umask:
+            failures.append(f"a new report under umask {umask:03o}: status {result.returncode}, mode {mode:o}")
     (work / "report.txt").write_bytes(b'"OLD",1\n')
     os.chmod(work / "report.txt", 0o640)
     result = subprocess.run([str(enroll), "courses.txt", "enrollment.txt", "report.txt"], cwd=work,

@@ -218,7 +218,7 @@ def check_other_users_report(enroll, work, failures):
         os.setxattr(report, "system.posix_acl_access", acl)
         attributes["system.posix_acl_access"] = os.getxattr(report, "system.posix_acl_access")
     except OSError as error:
-        print(f"note: extended attributes not checked here ({error})")
+        print(f"skipped: the extended attributes, which this file system does not keep ({error})")
         attributes = {}
     mode = stat.S_IMODE(report.stat().st_mode)  # an ACL's mask is its group bits
     expect(failures, "another user's report", run(enroll, work, "report.txt"), 0, DECISIONS, b"")
@@ -258,7 +258,7 @@ def check_bits_exactly(enroll, work, failures):
     try:
         os.setxattr(work, "system.posix_acl_default", acl_granting_write(1234))
     except OSError as error:
-        print(f"note: a folder's default ACL not checked here ({error})")
+        print(f"skipped: a folder's default ACL, which this file system does not keep ({error})")
         return
     expect(failures, "a folder's default ACL", run(enroll, work, "report.txt"), 0, DECISIONS, b"")
     if "system.posix_acl_access" in os.listxattr(report) or stat.S_IMODE(report.stat().st_mode) != 0o660:
@@ -294,7 +294,7 @@ def check_refused_early(enroll, work, failures):
     for flag in ("+i", "+a"):
         marked = subprocess.run(["chattr", flag, str(report)], capture_output=True)
         if marked.returncode != 0:
-            print(f"note: chattr {flag} not checked here ({marked.stderr.strip()!r})")
+            print(f"skipped: a report marked {flag}, as chattr cannot mark one here ({marked.stderr.strip()!r})")
             continue
         try:
             expect(failures, f"a report marked {flag}", run(enroll, work, "report.txt"), 1, b"",
@@ -331,10 +331,11 @@ def check_folder_not_writable(enroll, work, failures):
     report = work / "report.txt"
     report.write_bytes(b'"OLD",2\n')
     os.chown(report, NOBODY, NOBODY)
+    before = report.stat().st_ino
     expect(failures, "own report, folder not writable", run(enroll, work, "report.txt", "nobody"), 0, DECISIONS,
            b"")
-    if report.read_bytes() != REPORT:
-        failures.append("own report, folder not writable: not the report")
+    if report.read_bytes() != REPORT or report.stat().st_ino != before:
+        failures.append("own report, folder not writable: not the report, or not written in place")
 
 
 def check_bind_mounted(enroll, work, failures):
@@ -344,7 +345,7 @@ def check_bind_mounted(enroll, work, failures):
     mounted = subprocess.run(["mount", "--bind", str(work / "volume.txt"), str(work / "report.txt")],
                              capture_output=True)
     if mounted.returncode != 0:
-        print(f"note: no bind mount here, so a mounted report is not checked ({mounted.stderr.strip()!r})")
+        print(f"skipped: a bind-mounted report, as nothing can be mounted here ({mounted.stderr.strip()!r})")
         return
     try:
         expect(failures, "a bind-mounted report", run(enroll, work, "report.txt"), 0, DECISIONS, b"")
@@ -359,7 +360,7 @@ def check_full_file_system(enroll, work, failures):
     small.mkdir()
     mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=512k", "tmpfs", str(small)], capture_output=True)
     if mounted.returncode != 0:
-        print(f"note: no small file system here, so a full one is not checked ({mounted.stderr.strip()!r})")
+        print(f"skipped: a full file system, as no small one can be mounted here ({mounted.stderr.strip()!r})")
         return
     try:
         inputs(small)

@@ -31,6 +31,12 @@ A case is a folder:
                                                 a link made before the run
                report=NAME                      the report is the file NAME of the
                                                 working folder, not report.txt
+               written=replaced|in-place        how the report, there when the run
+                                                starts, is written: replaced by a new
+                                                file (another identity, and the old
+                                                file as it was, unwritten), or written
+                                                in place (the same identity; its other
+                                                names show the new report too)
                locale=NAME                      the run starts in locale NAME (LC_ALL),
                                                 looked up in --locales; Wine takes the
                                                 ANSI code page from it
@@ -43,9 +49,14 @@ Standard input is a pipe that is never written nor closed, so a run that
 reads it hangs and fails on the timeout.
 
 With --emulator alone the case runs through that command; a case that
-chooses argv0 or a memory limit is then skipped. --memcheck=VALGRIND runs it
-under memcheck the same way, with memcheck's log in a file of its own (so that
-descriptors 0 to 2 stay as the case sets them), printed when it finds an error.
+chooses argv0 or sets a memory limit is then skipped, unless the emulator is
+qemu, whose -0 option names the program and -R limits its address space.
+--memcheck=VALGRIND runs it under memcheck the same way, with memcheck's log
+in a file of its own (so that descriptors 0 to 2 stay as the case sets them),
+printed when it finds an error; a chosen argv0 is then a link of that name to
+enroll (valgrind cannot start a program by an empty one), and a case whose
+memory limit makes a throwing allocation fail, or valgrind's own, skips:
+valgrind aborts the program there instead of letting it say so.
 
 With --windows the same case is checked against a Windows build run through
 --emulator (Wine): every line end expected on the console and in the report is
@@ -143,6 +154,31 @@ def windows_program_name(path):
     return "Z:" + str(path).replace("/", "\\")
 
 
+def same_file(one, other):
+    return (one.st_dev, one.st_ino) == (other.st_dev, other.st_ino)
+
+
+def check_how_written(written, old_report, old_info, old_bytes, report_path, work):
+    """Failures of written=replaced|in-place, and the report's other names (written in place)."""
+    failures = []
+    now = os.stat(report_path)
+    if written == "replaced":
+        if same_file(now, old_info):
+            failures.append(f"{report_path.name} was written in place, not replaced by a new file")
+        old_report.seek(0)
+        if old_report.read() != old_bytes or os.fstat(old_report.fileno()).st_mtime_ns != old_info.st_mtime_ns:
+            failures.append(f"the old {report_path.name} was written to")
+        return failures, set()
+    if written != "in-place":
+        return [f"written={written}: expected replaced or in-place"], set()
+    if not same_file(now, old_info):
+        failures.append(f"{report_path.name} was replaced by a new file, not written in place")
+    others = {str(path.relative_to(work)) for path in work.rglob("*")
+              if path != report_path and not path.is_symlink() and path.is_file()
+              and same_file(path.stat(), old_info)}
+    return failures, others
+
+
 def run_case(enroll, case, emulator, memcheck, windows, locales):
     options = parse_options(case)
     wrapped = windows or bool(emulator) or bool(memcheck)  # enroll is started by another program
@@ -162,12 +198,22 @@ def run_case(enroll, case, emulator, memcheck, windows, locales):
     if (options.all("hardlink") or options.all("symlink")) and (windows or os.name != "posix"):
         print("skipped: links are made with POSIX calls")
         return SKIPPED
-    if wrapped and (case / "argv0").exists():
+    chosen_name = (case / "argv0").exists()
+    # qemu's user mode hands the program the name its -0 option gives, and
+    # keeps it within the address space its -R option reserves.
+    by_qemu = bool(emulator) and not windows and "qemu" in Path(emulator[0]).name
+    if chosen_name and memcheck and not read_optional(case / "argv0", b"").strip(b"\n"):
+        print("skipped: valgrind cannot start a program by an empty name")
+        return SKIPPED
+    if chosen_name and wrapped and not memcheck and not by_qemu:
         print("skipped: the program name cannot be chosen through an emulator")
         return SKIPPED
     memory_limit = options.get("memory-limit")
-    if memory_limit and (wrapped or os.environ.get("ENROLL_E2E_NO_MEMORY_LIMIT")):
-        print("skipped: memory limits are off in this build")
+    if memory_limit and wrapped and not by_qemu and not memcheck:
+        print("skipped: a memory limit would bind the emulator, not the program")
+        return SKIPPED
+    if memory_limit and os.environ.get("ENROLL_E2E_NO_MEMORY_LIMIT"):
+        print("skipped: memory limits are off in this build (a sanitizer's shadow memory)")
         return SKIPPED
 
     locale = options.get("locale")
@@ -191,6 +237,17 @@ def run_case(enroll, case, emulator, memcheck, windows, locales):
             tempfile.TemporaryDirectory(prefix="enroll-memcheck-") as logs:
         work = Path(work)
         prepare_folder(work, case, options)
+        if memcheck and chosen_name:
+            # valgrind hands the program the name it was started by: a link of
+            # that name, in the working folder or on the PATH.
+            env = dict(env or os.environ)
+            if "/" in argv0:
+                link = work / argv0
+            else:
+                link = Path(logs) / argv0
+                env["PATH"] = f"{logs}{os.pathsep}{env.get('PATH', '')}"
+            link.parent.mkdir(parents=True, exist_ok=True)
+            os.symlink(enroll, link)
         before = snapshot(work)
         report_path = work / options.get("report", "report.txt")
         report_before = report_path.read_bytes() if report_path.exists() else None
@@ -221,7 +278,7 @@ def run_case(enroll, case, emulator, memcheck, windows, locales):
                 os.close(1)
             if options.get("stderr") == "closed":
                 os.close(2)
-            if memory_limit:
+            if memory_limit and not by_qemu:
                 import resource
                 limit = int(memory_limit)
                 resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
@@ -232,11 +289,25 @@ def run_case(enroll, case, emulator, memcheck, windows, locales):
             log_fd = os.open(log_path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
             closers.append(lambda: os.close(log_fd))
             pass_fds = (log_fd,)
-            command = dict(args=[memcheck] + MEMCHECK_OPTIONS + [f"--log-fd={log_fd}", str(enroll)] + args)
+            started_by = argv0 if chosen_name else str(enroll)
+            command = dict(args=[memcheck] + MEMCHECK_OPTIONS + [f"--log-fd={log_fd}", started_by] + args)
+        elif by_qemu:
+            qemu_options = (["-0", argv0] if chosen_name else []) + (["-R", memory_limit] if memory_limit else [])
+            command = dict(args=emulator + qemu_options + [str(enroll)] + args)
         elif wrapped:
             command = dict(args=emulator + [str(enroll)] + args)
         else:
             command = dict(args=[argv0] + args, executable=str(enroll))
+        written = options.get("written")
+        old_report = None
+        if written:
+            if not report_path.exists():
+                print(f"FAIL {case.name}: written={written} needs a {report_path.name} before the run")
+                return 1
+            old_report = open(report_path, "rb")
+            closers.append(old_report.close)
+            old_report_info = os.fstat(old_report.fileno())
+            old_report_bytes = old_report.read()
         try:
             result = subprocess.run(
                 **command,
@@ -252,13 +323,22 @@ def run_case(enroll, case, emulator, memcheck, windows, locales):
         finally:
             os.close(stdin_read)
             os.close(stdin_write)
+            written_failures = check_how_written(written, old_report, old_report_info, old_report_bytes,
+                                                 report_path, work) if old_report else ([], set())
             for close in closers:
                 close()
 
         def text(data):
             return data.replace(b"\n", b"\r\n") if windows and data is not None else data
 
-        failures = []
+        failures, other_names = written_failures
+        if memcheck and memory_limit:
+            log = log_path.read_text(errors="replace")
+            if "cannot throw exceptions" in log or "Valgrind's memory management: out of memory" in log:
+                # Under the limit the failed allocation was a throwing new's, or
+                # valgrind's own: valgrind ends the run there.
+                print("skipped: valgrind aborts a program whose allocation fails instead of letting it say so")
+                return SKIPPED
         if memcheck and result.returncode == 99:
             failures.append("memcheck found errors")
             log = log_path.read_text(errors="replace")
@@ -270,7 +350,7 @@ def run_case(enroll, case, emulator, memcheck, windows, locales):
         expected_stderr = read_optional(case / "stderr", b"")
         if windows:
             expected_stderr = read_optional(case / "stderr.windows", expected_stderr)
-        if wrapped:
+        if wrapped and not ((memcheck or by_qemu) and chosen_name):
             # Started by another program, enroll sees the path it was given.
             shown = windows_program_name(enroll) if windows else str(enroll)
             expected_stderr = expected_stderr.replace(b"Usage: " + argv0.encode() + b" ", b"Usage: " + shown.encode() + b" ")
@@ -297,6 +377,10 @@ def run_case(enroll, case, emulator, memcheck, windows, locales):
         after = snapshot(work)
         for name in sorted(set(before) | set(after)):
             if name == str(report_path.relative_to(work)):
+                continue
+            if name in other_names:
+                if after.get(name) != expected_report:
+                    failures.append(f"{name}, another name of {report_path.name}, does not show the report")
                 continue
             if name not in after:
                 failures.append(f"{name} was removed")

@@ -14,7 +14,9 @@ such run must:
   - leave the report as it was (or not create it), and leave no other file.
 The enrollment file has CR LF line ends, with a CR as the last byte of its
 first block, so that one read is the one-byte look at what follows that CR.
-Then each file is read a few bytes at a time, which must change nothing.
+Then each file is read a few bytes at a time, and the reads are interrupted
+by a signal (EINTR: the first of each file, or every other one), which must
+change nothing.
 Each scenario runs with the report existing and, where it is not the file
 that fails, missing.
 """
@@ -55,13 +57,15 @@ REQUESTS = requests()
 OLD_REPORT = b"".join(b'"OLD%04d",1\n' % k for k in range(700))  # a few blocks of the check
 
 
-def run(enroll, shim, work, env_extra, report_exists):
+def run(enroll, shim, work, env_extra, report_exists, second_name=False):
     for name in list(work.iterdir()):
         name.unlink()
     (work / "courses.txt").write_bytes(COURSES)
     (work / "enrollment.txt").write_bytes(REQUESTS)
     if report_exists:
         (work / "report.txt").write_bytes(OLD_REPORT)
+    if second_name:
+        os.link(work / "report.txt", work / "second-name.txt")
     env = dict(os.environ, LD_PRELOAD=str(shim), **env_extra)
     result = subprocess.run([str(enroll), "courses.txt", "enrollment.txt", "report.txt"], cwd=work, env=env,
                             stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
@@ -131,6 +135,21 @@ def main():
             if (result.returncode, result.stderr, result.stdout, report) != (0, clean.stderr, clean.stdout, clean_report):
                 failures.append(f"{name} read {most} bytes at a time: status {result.returncode}, "
                                 f"{result.stderr!r}, the output {'differs' if result.stdout != clean.stdout else 'is the same'}")
+        # Reads interrupted by a signal before any byte came (EINTR), the
+        # first of each file or every other one, of one file or of all
+        # (and of the new report copied over one of two names): as the clean run.
+        for name, second_name in (("courses.txt", False), ("enrollment.txt", False), ("report.txt", False),
+                                  ("*", False), ("*", True)):
+            for how in ("once", "alternate"):
+                result, files, report = run(enroll, shim, work, {"ENROLL_INTERRUPT_READS": f"{name}:{how}"}, True,
+                                            second_name)
+                what = f"reads of {name} interrupted {how}{' with the report of two names' if second_name else ''}"
+                if (result.returncode, result.stderr, result.stdout) != (0, clean.stderr, clean.stdout):
+                    failures.append(f"{what}: status {result.returncode}, {result.stderr!r}, the output "
+                                    f"{'differs' if result.stdout != clean.stdout else 'is the same'}")
+                shown = [report] + ([(work / "second-name.txt").read_bytes()] if second_name else [])
+                if any(bytes_ != clean_report for bytes_ in shown):
+                    failures.append(f"{what}: the report differs from the clean run's")
     for failure in failures[:40]:
         print(f"FAIL {failure}")
     if len(failures) > 40:

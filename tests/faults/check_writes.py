@@ -11,6 +11,10 @@ into enroll; it notes each write and can cut every write short.
   - Every write cut to at most a few bytes: the decisions, the report and the
     warnings come out as in the clean run, and the status is the same; the
     log shows that the writes were cut.
+  - The first write of each descriptor, or every other one, interrupted by a
+    signal (EINTR) before it writes anything, for a report replaced whole and
+    for one of two names written in place: the same decisions, warnings,
+    report and status as the clean run's.
   - The report's new file cannot be synced to the disk: status 1, "enroll:
     report.txt: Input/output error", the old report as it was, no other file.
   - A file-size limit of 9 bytes under the report, whose lines are longer: the
@@ -177,6 +181,30 @@ def check_short_writes(enroll, shim, work, failures):
             failures.append(f"{what}: left {leftovers(work)}")
 
 
+def check_interrupted_writes(enroll, shim, work, failures):
+    decisions, report = expected_run()
+    for how in ("once", "alternate"):
+        for second_name in (False, True):  # a report replaced whole, or one written in place
+            fresh(work)
+            (work / "report.txt").write_bytes(b'"OLD",1\n')
+            if second_name:
+                os.link(work / "report.txt", work / "second-name.txt")
+            result, writes = run(enroll, shim, work, ["courses.txt", "enrollment.txt", "report.txt"],
+                                 {"ENROLL_INTERRUPT_WRITES": how})
+            what = f"writes interrupted {how}{' on a report of two names' if second_name else ''}"
+            if result.returncode != 0 or result.stderr != WARNING:
+                failures.append(f"{what}: status {result.returncode}, {result.stderr[:300]!r}")
+            if result.stdout != b"".join(decisions):
+                failures.append(f"{what}: the decisions differ from the run's without interruptions")
+            names = ("report.txt", "second-name.txt") if second_name else ("report.txt",)
+            if any((work / name).read_bytes() != b"".join(report) for name in names):
+                failures.append(f"{what}: the report differs from the run's without interruptions")
+            if not any(written < 0 for fd, _, _, written in writes if fd in (1, 2)):
+                failures.append(f"{what}: no write was interrupted (is the library preloaded?)")
+            if set(leftovers(work)) - {"second-name.txt"}:
+                failures.append(f"{what}: left {leftovers(work)}")
+
+
 def failed_run(enroll, shim, work, old, what, reason, failures, **how):
     """A run that must fail at the report with reason, leaving old (or no report) and no other file; its writes."""
     fresh(work)
@@ -220,6 +248,7 @@ def main():
         check_clean_run(enroll, shim, work, failures)
         check_long_error_line(enroll, shim, work, failures)
         check_short_writes(enroll, shim, work, failures)
+        check_interrupted_writes(enroll, shim, work, failures)
         check_failed_sync(enroll, shim, work, failures)
         check_limit_inside_a_line(enroll, shim, work, failures)
     for failure in failures:

@@ -11,8 +11,13 @@
 //   ENROLL_SHORT_WRITES=N       each write writes at most N bytes
 //   ENROLL_FAIL_SYNC=1          fsync() and fdatasync() fail with EIO, as
 //                               a disk that cannot take the bytes does
+//   ENROLL_INTERRUPT_WRITES=once       the first write of each descriptor
+//                               fails with EINTR, as a signal that comes
+//                               before any byte is written does
+//   ENROLL_INTERRUPT_WRITES=alternate  every other write of each descriptor
+//                               does (the first, the third, ...)
 //
-// Linux only.
+// The interruptions stand in pwrite() too, which is not noted. Linux only.
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -29,6 +34,7 @@ namespace {
 
 using WriteFunction = ssize_t (*)(int, const void*, size_t);
 using WritevFunction = ssize_t (*)(int, const iovec*, int);
+using PwriteFunction = ssize_t (*)(int, const void*, size_t, off_t);
 
 constexpr long kMostNoted = 16384;
 
@@ -40,7 +46,10 @@ struct Write {
 };
 
 struct Watch {
-  long longest = 0;  // 0: writes are not cut
+  long longest = 0;          // 0: writes are not cut
+  int interrupt = 0;         // 0: none, 1: once a descriptor, 2: every other write
+  bool logging = false;      // the log's own writes go through
+  long writesOf[1024] = {};  // writes of each descriptor so far
   int log = -1;
   long writes = 0;
   Write noted[kMostNoted] = {};
@@ -53,6 +62,10 @@ Watch& watch() {
     made->longest = cut != nullptr ? std::strtol(cut, nullptr, 10) : 0;
     const char* log = std::getenv("ENROLL_WRITE_LOG_FD");
     made->log = log != nullptr ? static_cast<int>(std::strtol(log, nullptr, 10)) : -1;
+    const char* interrupt = std::getenv("ENROLL_INTERRUPT_WRITES");
+    if (interrupt != nullptr) {
+      made->interrupt = std::strcmp(interrupt, "alternate") == 0 ? 2 : std::strcmp(interrupt, "once") == 0 ? 1 : 0;
+    }
     return made;
   }();
   return *chosen;
@@ -88,6 +101,7 @@ struct LogAtExit {
       return;
     }
     const long writes = seen.writes;  // the log's own writes are not in it
+    watch().logging = true;
     if (FILE* out = fdopen(seen.log, "w")) {
       for (long k = 0; k < writes && k < kMostNoted; ++k) {
         const Write& write = seen.noted[k];
@@ -111,16 +125,34 @@ void note(int fd, size_t asked, ssize_t result, const char* name) {
   ++seen.writes;
 }
 
+// Whether this write to fd is to fail with EINTR (and then errno says so).
+bool interrupted(int fd) {
+  Watch& seen = watch();
+  if (seen.interrupt == 0 || seen.logging || fd < 0 || fd >= 1024) {
+    return false;
+  }
+  const long number = ++seen.writesOf[fd];
+  if (number == 1 || (seen.interrupt == 2 && number % 2 == 1)) {
+    errno = EINTR;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" ssize_t write(int fd, const void* data, size_t size) {
   static const auto real = reinterpret_cast<WriteFunction>(dlsym(RTLD_NEXT, "write"));
   const size_t asked = size;
+  char name[64];
+  nameOf(fd, name, sizeof name);
+  if (interrupted(fd)) {
+    note(fd, asked, -1, name);
+    return -1;
+  }
   if (watch().longest > 0 && size > static_cast<size_t>(watch().longest)) {
     size = static_cast<size_t>(watch().longest);
   }
-  char name[64];
-  nameOf(fd, name, sizeof name);
   const ssize_t result = real(fd, data, size);
   note(fd, asked, result, name);
   return result;
@@ -149,9 +181,18 @@ extern "C" ssize_t writev(int fd, const iovec* vectors, int count) {
   }
   char name[64];
   nameOf(fd, name, sizeof name);
+  if (interrupted(fd)) {
+    note(fd, asked, -1, name);
+    return -1;
+  }
   const ssize_t result = real(fd, cut, used);
   note(fd, asked, result, name);
   return result;
+}
+
+extern "C" ssize_t pwrite(int fd, const void* data, size_t size, off_t offset) {
+  static const auto real = reinterpret_cast<PwriteFunction>(dlsym(RTLD_NEXT, "pwrite"));
+  return interrupted(fd) ? -1 : real(fd, data, size, offset);
 }
 
 namespace {
