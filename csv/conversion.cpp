@@ -28,10 +28,8 @@ bool convertRow(const ConversionOptions& options, std::ostream& lines, Conversio
     return false;
   }
   const std::string_view none;
-  const std::string_view first =
-      conversion.columns.first < row.cells() ? row.cell(conversion.columns.first) : none;
-  const std::string_view second =
-      conversion.columns.second < row.cells() ? row.cell(conversion.columns.second) : none;
+  const std::string_view first = conversion.columns.first < row.cells() ? row.cell(conversion.columns.first) : none;
+  const std::string_view second = conversion.columns.second < row.cells() ? row.cell(conversion.columns.second) : none;
   const std::string_view course = spelledCourse(first, options.blanks, spelled);
   conversion.cell = checkCourseName(course);
   if (conversion.cell != CellFault::none) {
@@ -39,8 +37,7 @@ bool convertRow(const ConversionOptions& options, std::ostream& lines, Conversio
     return false;
   }
   int capacity = 0;
-  conversion.cell =
-      options.kind == SheetKind::courses ? checkCapacity(second, capacity) : checkStudentName(second);
+  conversion.cell = options.kind == SheetKind::courses ? checkCapacity(second, capacity) : checkStudentName(second);
   if (conversion.cell != CellFault::none) {
     conversion.fault = SheetFault::second;
     return false;
@@ -94,9 +91,9 @@ bool convertSheet(SheetText& text, const ConversionOptions& options, std::ostrea
     if (!headerTaken) {
       headerTaken = true;
       conversion.headerRow = conversion.row;
-      conversion.header = chooseColumns(conversion.headerRow, options.kind,
-                                        options.titlesNamed ? options.titles : nullptr, conversion.columns,
-                                        conversion.title);
+      conversion.header =
+          chooseColumns(conversion.headerRow, options.kind, options.titlesNamed ? options.titles : nullptr,
+                        conversion.columns, conversion.title);
       if (conversion.header != HeaderFault::none) {
         conversion.fault = SheetFault::header;
         return false;

@@ -182,6 +182,7 @@ int convert(const Arguments& arguments, int sheet, ReportFile& output) {
 
 int enrollCsv(int argc, char* argv[]) {
   keepStandardDescriptorsOpen();
+  surviveReadersThatGoAway();
   Arguments arguments;
   if (!readArguments(argc, argv, arguments)) {
     return kWrongCommandLine;
@@ -202,12 +203,7 @@ int enrollCsv(int argc, char* argv[]) {
   const ReportGuard guard(sheet, -1, -1,
                           arguments.options.kind == SheetKind::courses ? judgeAsCourseFile : judgeAsEnrollmentFile);
   ReportFile output(arguments.output, guard);
-  int status = kRefused;
-  if (output.checkBeforeRun()) {
-    status = convert(arguments, sheet, output);
-  } else {
-    status = refuseOutput(arguments, output);
-  }
+  const int status = output.checkBeforeRun() ? convert(arguments, sheet, output) : refuseOutput(arguments, output);
   closeDescriptor(sheet);
   return status;
 }

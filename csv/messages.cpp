@@ -22,6 +22,8 @@ class Line {
   explicit Line(int fd) : fd_(fd) {}
   Line(const Line&) = delete;
   Line& operator=(const Line&) = delete;
+  Line(Line&&) = delete;
+  Line& operator=(Line&&) = delete;
   ~Line() = default;
 
   Line& add(std::string_view text) {
@@ -153,7 +155,9 @@ void sayCellFault(Line& line, const ConversionOptions& options, const Conversion
       line.add("the ").add(name).add(" cell holds a line break");
       return;
     case CellFault::blank:
-      line.add("course \"").add(cell).add("\" has a blank; a course name is one word (--blanks=- writes each blank as -)");
+      line.add("course \"")
+          .add(cell)
+          .add("\" has a blank; a course name is one word (--blanks=- writes each blank as -)");
       return;
     case CellFault::notWhole:
       line.add("capacity \"").add(cell).add("\" is not a whole number");
@@ -183,17 +187,17 @@ void sayUsageProblem(const char* problem, const char* argument) {
 
 void sayHelp() {
   Line line(kStandardOutput);
-  line.add(kUsage)
-      .add("Converts a sheet saved as CSV into a course file or an enrollment file that enroll reads.\n"
-           "\n"
-           "  --no-header          the sheet has no header row: its first two columns are converted\n"
-           "  --columns=A,B        convert the columns titled A and B (course and capacity, or course and student)\n"
-           "  --encoding=windows-1252\n"
-           "                       the sheet is in this code page, not UTF-8 (a byte order mark still decides)\n"
-           "  --blanks=TEXT        write each blank in a course name as TEXT instead of refusing it\n"
-           "  --help               show this and exit\n"
-           "\n"
-           "Exit status: 0 converted, 1 refused (nothing written), 2 a wrong command line.\n");
+  line.add(kUsage).add(
+      "Converts a sheet saved as CSV into a course file or an enrollment file that enroll reads.\n"
+      "\n"
+      "  --no-header          the sheet has no header row: its first two columns are converted\n"
+      "  --columns=A,B        convert the columns titled A and B (course and capacity, or course and student)\n"
+      "  --encoding=windows-1252\n"
+      "                       the sheet is in this code page, not UTF-8 (a byte order mark still decides)\n"
+      "  --blanks=TEXT        write each blank in a course name as TEXT instead of refusing it\n"
+      "  --help               show this and exit\n"
+      "\n"
+      "Exit status: 0 converted, 1 refused (nothing written), 2 a wrong command line.\n");
   line.write();
 }
 

@@ -1,5 +1,6 @@
 #include "csv/row_checks.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "text/utf8.h"
@@ -36,10 +37,8 @@ CellFault checkCourseName(std::string_view cell) {
   if (hasLineBreak(cell)) {
     return CellFault::lineBreak;
   }
-  for (const char c : cell) {
-    if (isNameBlank(c)) {
-      return CellFault::blank;
-    }
+  if (std::any_of(cell.begin(), cell.end(), isNameBlank)) {
+    return CellFault::blank;
   }
   return isValidUtf8(cell) ? CellFault::none : CellFault::notUtf8;
 }

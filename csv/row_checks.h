@@ -10,12 +10,12 @@
 // Why a cell cannot be written.
 enum class CellFault {
   none,
-  empty,        // nothing in it
-  lineBreak,    // a LF or CR inside it (a quoted cell)
-  blank,        // a course name with a blank, tab or other whitespace inside
-  notWhole,     // a capacity that is not a whole number
-  outOfRange,   // a whole number that does not fit in 32 bits
-  notUtf8,      // bytes that are not valid UTF-8
+  empty,       // nothing in it
+  lineBreak,   // a LF or CR inside it (a quoted cell)
+  blank,       // a course name with a blank, tab or other whitespace inside
+  notWhole,    // a capacity that is not a whole number
+  outOfRange,  // a whole number that does not fit in 32 bits
+  notUtf8,     // bytes that are not valid UTF-8
 };
 
 // The fault of a course name, if it has one.

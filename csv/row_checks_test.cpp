@@ -48,7 +48,9 @@ TEST(RowChecksTest, CourseIsOneWordAndStudentOneLine) {
   };
   const Case cases[] = {
       {"MATH-101-01", CellFault::none, CellFault::none},
-      {"\xC3\x89" "CON-321", CellFault::none, CellFault::none},
+      {"\xC3\x89"
+       "CON-321",
+       CellFault::none, CellFault::none},
       {"MATH 101", CellFault::blank, CellFault::none},
       {"MATH\t101", CellFault::blank, CellFault::none},
       {"MATH\v101", CellFault::blank, CellFault::none},

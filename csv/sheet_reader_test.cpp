@@ -61,6 +61,8 @@ std::string utf16(const std::u16string& text, bool little) {
   return bytes;
 }
 
+const std::string kMark = "\xEF\xBB\xBF";
+
 struct Case {
   const char* what;
   std::string bytes;
@@ -85,11 +87,11 @@ TEST(SheetReaderTest, ReadsCellsAsSpreadsheetsWriteThem) {
       {"a quote inside an unquoted cell is text", "Bo \"B\" x,1\n", ',', {{"Bo \"B\" x", "1"}}},
       {"semicolons", "a;b,c\n", ';', {{"a", "b,c"}}},
       {"tabs, not trimmed as blanks", "a\t\tb\n", '\t', {{"a", "", "b"}}},
-      {"UTF-8 byte order mark", "\xEF\xBB\xBF" "a,b\n", ',', {{"a", "b"}}},
-      {"a mark later on is text", "a\n\xEF\xBB\xBF" "b\n", ',', {{"a"}, {"\xEF\xBB\xBF" "b"}}},
+      {"UTF-8 byte order mark", kMark + "a,b\n", ',', {{"a", "b"}}},
+      {"a mark later on is text", "a\n" + kMark + "b\n", ',', {{"a"}, {kMark + "b"}}},
       {"UTF-16 little-endian", utf16(u"Zo\u00EB\t\U0001F600\r\n", true), '\t', {{"Zo\xC3\xAB", "\xF0\x9F\x98\x80"}}},
       {"UTF-16 big-endian", utf16(u"a\tb\r\nc\td", false), '\t', {{"a", "b"}, {"c", "d"}}},
-      {"a lone surrogate becomes a byte no UTF-8 has", utf16(u"a\xD800" "b", true), '\t', {{"a\xFF" "b"}}},
+      {"a lone surrogate becomes a byte no UTF-8 has", utf16(u"y\xD800z", true), '\t', {{"y\xFFz"}}},
       {"an odd last byte of UTF-16", utf16(u"a", true) + "x", '\t', {{"a\xFF"}}},
       {"empty", "", ',', {}},
   };
