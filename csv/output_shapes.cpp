@@ -13,63 +13,41 @@ bool beginsAMark(char c) { return c == '\xEF' || c == '\xFF' || c == '\xFE'; }
 
 }  // namespace
 
-// Words at odd places (the count, then each capacity) are whole numbers.
-bool CourseFileShape::endWord() {
-  inWord_ = false;
-  const bool numberPlace = words_ % 2 == 0;
-  if (numberPlace && !(wordIsNumber_ && wordHasDigit_)) {
-    broken_ = true;
-  }
-  ++words_;
-  return !broken_;
-}
-
 bool CourseFileShape::take(const char* bytes, std::size_t size) {
   for (std::size_t i = 0; i < size && !broken_; ++i) {
     const char c = bytes[i];
-    if (c == '\0' || (words_ == 0 && !inWord_ && beginsAMark(c))) {
+    if (c == '\0') {
       broken_ = true;
-    } else if (isSpace(c)) {
-      if (inWord_) {
-        endWord();
-      }
-    } else {
-      if (!inWord_) {
-        inWord_ = true;
-        wordIsNumber_ = true;
-        wordHasDigit_ = false;
-        wordLength_ = 0;
-      }
-      if (isDigit(c)) {
-        wordHasDigit_ = true;
-      } else if (!((c == '-' || c == '+') && wordLength_ == 0)) {
-        wordIsNumber_ = false;
-      }
-      ++wordLength_;
+      continue;
+    }
+    switch (part_) {
+      case Part::beforeCount:
+        if (beginsAMark(c)) {
+          broken_ = true;
+        } else if (!isSpace(c)) {
+          part_ = Part::count;
+          signed_ = c == '-' || c == '+';
+          hasDigit_ = isDigit(c);
+          broken_ = !signed_ && !hasDigit_;
+        }
+        break;
+      case Part::count:
+        if (isSpace(c)) {
+          part_ = Part::afterCount;
+          broken_ = !hasDigit_;
+        } else {
+          hasDigit_ = true;
+          broken_ = !isDigit(c);
+        }
+        break;
+      case Part::afterCount:
+        break;
     }
   }
   return !broken_;
 }
 
-bool CourseFileShape::holds() const {
-  if (broken_) {
-    return false;
-  }
-  CourseFileShape last = *this;
-  if (last.inWord_ && !last.endWord()) {
-    return false;
-  }
-  // The count, and whole pairs: an odd number of words.
-  return last.words_ == 0 || last.words_ % 2 == 1;
-}
-
-bool EnrollmentFileShape::endLine() {
-  if (part_ == Part::course || part_ == Part::afterCourse) {
-    broken_ = true;  // a course with no student
-  }
-  part_ = Part::lineStart;
-  return !broken_;
-}
+bool CourseFileShape::holds() const { return !broken_ && (part_ != Part::count || hasDigit_); }
 
 bool EnrollmentFileShape::take(const char* bytes, std::size_t size) {
   for (std::size_t i = 0; i < size && !broken_; ++i) {
@@ -79,7 +57,10 @@ bool EnrollmentFileShape::take(const char* bytes, std::size_t size) {
       continue;
     }
     if (c == '\n') {
-      endLine();
+      // A course alone first is a count alone, as in a course file.
+      broken_ = part_ == Part::course && first_ && courseIsNumber_;
+      first_ = first_ && part_ == Part::lineStart;
+      part_ = Part::lineStart;
       continue;
     }
     switch (part_) {
@@ -93,7 +74,7 @@ bool EnrollmentFileShape::take(const char* bytes, std::size_t size) {
         }
         break;
       case Part::course:
-        if (c == ' ') {
+        if (c == ' ' || c == '\r') {
           // A count first: this is a course file.
           broken_ = first_ && courseIsNumber_;
           first_ = false;
@@ -116,13 +97,7 @@ bool EnrollmentFileShape::take(const char* bytes, std::size_t size) {
   return !broken_;
 }
 
-bool EnrollmentFileShape::holds() const {
-  if (broken_) {
-    return false;
-  }
-  EnrollmentFileShape last = *this;
-  return last.endLine();
-}
+bool EnrollmentFileShape::holds() const { return !broken_ && !(part_ == Part::course && first_ && courseIsNumber_); }
 
 Verdict judgeAsCourseFile(int fd) { return verdictOnContents<CourseFileShape>(fd); }
 

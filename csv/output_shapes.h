@@ -4,13 +4,15 @@
 // are. A sheet, an enroll report, notes, and a file of the other kind are
 // not of either.
 //
-// A course file is whitespace-separated words: a whole number (the count),
-// then pairs of a name and a whole number (a capacity), the last pair
-// complete. An enrollment file is lines, blank ones aside, of a course name
-// holding none of `"`, `,` and `;`, a space, and a student's name; the
-// first word of the file is not a whole number (that begins a course file).
-// Neither holds a NUL byte or begins with a byte order mark. Each is fed
-// block by block (files/contents_verdict.h).
+// A course file is one whose first word is a whole number, the count, as
+// enroll reads it; what follows is not judged, so that a course file made by
+// hand, or one whose lines a spreadsheet recipe garbled, is replaced too. An
+// enrollment file is lines, blank ones aside, of a course name holding none
+// of `"`, `,` and `;` and then, after a space, a student's name (or no
+// name: enroll reads such a line as well); its first word is not a whole
+// number (that begins a course file), and a tab right after a course name
+// is a tab-separated sheet's. Neither holds a NUL byte or begins with a
+// byte order mark. Each is fed block by block (files/contents_verdict.h).
 
 #ifndef ENROLL_CSV_OUTPUT_SHAPES_H_
 #define ENROLL_CSV_OUTPUT_SHAPES_H_
@@ -25,14 +27,12 @@ class CourseFileShape {
   bool holds() const;
 
  private:
-  bool endWord();
+  enum class Part { beforeCount, count, afterCount };
 
   bool broken_ = false;
-  bool inWord_ = false;
-  bool wordIsNumber_ = true;  // so far: an optional sign, then digits
-  bool wordHasDigit_ = false;
-  std::size_t wordLength_ = 0;
-  long long words_ = 0;  // ended so far
+  Part part_ = Part::beforeCount;
+  bool signed_ = false;    // the count so far is a sign alone
+  bool hasDigit_ = false;  // the count has a digit
 };
 
 class EnrollmentFileShape {
@@ -42,7 +42,6 @@ class EnrollmentFileShape {
 
  private:
   enum class Part { lineStart, course, afterCourse, student };
-  bool endLine();
 
   bool broken_ = false;
   bool first_ = true;  // no word seen yet in the file
