@@ -8,7 +8,8 @@ folder holding the bundled examples, with build/default/ read as BUILD_DIR;
 it must succeed, and the sheets examples/courses.csv and
 examples/enrollment.csv must convert to examples/courses.txt and
 examples/enrollment.txt, byte for byte, so that the decisions are those the
-README shows for the text files.
+README shows for the text files. The line the README shows of what was taken
+of examples/courses.csv must be the one the run writes.
 """
 
 import re
@@ -39,6 +40,11 @@ def main():
             path = work / made
             if not path.exists() or path.read_bytes() != (source / "examples" / bundled).read_bytes():
                 failures.append(f"{made} is not examples/{bundled}")
+        converter = re.search(r"^### From a spreadsheet: enroll-csv\n(.*?)(?=^##)", readme, re.S | re.M).group(1)
+        shown = [b for b in re.findall(r"^```\n(.*?)^```$", converter, re.S | re.M) if "rows read" in b]
+        said = result.stderr.decode().splitlines(keepends=True)
+        if len(shown) != 1 or not said or shown[0] != said[0]:
+            failures.append(f"the README shows {shown!r} of what was taken; the run said {said[:1]!r}")
         expected = (source / "tests/e2e/cases/bundled-examples/stdout").read_bytes()
         if result.stdout != expected:
             failures.append(f"the decisions differ from the bundled examples': {result.stdout!r}")
