@@ -47,7 +47,7 @@ enum class SheetFault {
   second,          // and with the capacity or student cell
 };
 
-// What a conversion found, and how far it came. Not copyable (large).
+// What a conversion found, and how far it came.
 struct Conversion {
   SheetFault fault = SheetFault::none;
   HeaderFault header = HeaderFault::none;
