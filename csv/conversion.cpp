@@ -28,8 +28,10 @@ bool convertRow(const ConversionOptions& options, std::ostream& lines, Conversio
     return false;
   }
   const std::string_view none;
-  const std::string_view first = conversion.columns.first < row.cells() ? row.cell(conversion.columns.first) : none;
-  const std::string_view second = conversion.columns.second < row.cells() ? row.cell(conversion.columns.second) : none;
+  const std::string_view first =
+      withoutBlanksAround(conversion.columns.first < row.cells() ? row.cell(conversion.columns.first) : none);
+  const std::string_view second =
+      withoutBlanksAround(conversion.columns.second < row.cells() ? row.cell(conversion.columns.second) : none);
   const std::string_view course = spelledCourse(first, options.blanks, spelled);
   conversion.cell = checkCourseName(course);
   if (conversion.cell != CellFault::none) {

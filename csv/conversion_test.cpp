@@ -64,6 +64,8 @@ TEST(ConversionTest, WritesWhatEnrollReadsOrStopsAtTheRowAtFault) {
       {"blank rows anywhere, the header after some", requests(), "\n,\nCourse,Student\n\nA,Al\n,,\n", "A Al\n",
        SheetFault::none, 0},
       {"the header alone", courses(), "Course,Capacity\n", "", SheetFault::none, 0},
+      {"blanks inside quotes around a name go too", requests(), "C,S\n\" A \",\"\tAl Bo  \"\n", "A Al Bo\n",
+       SheetFault::none, 0},
       {"capacity written in plain decimal", courses(), "C;N\nA; +007 \n", "A 7\n", SheetFault::none, 0},
       {"no header row", withoutHeader(courses()), "MATH,3\nCS,2\n", "MATH 3\nCS 2\n", SheetFault::none, 0},
       {"an empty sheet without a header", withoutHeader(requests()), "", "", SheetFault::none, 0},

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "csv/row_checks.h"
 #include "platform/console.h"
 #include "text/decimal.h"
 
@@ -145,7 +146,8 @@ void sayCellFault(Line& line, const ConversionOptions& options, const Conversion
   const bool course = conversion.fault == SheetFault::course;
   const bool capacity = !course && options.kind == SheetKind::courses;
   const std::size_t column = course ? conversion.columns.first : conversion.columns.second;
-  const std::string_view cell = column < conversion.row.cells() ? conversion.row.cell(column) : std::string_view();
+  const std::string_view cell =
+      withoutBlanksAround(column < conversion.row.cells() ? conversion.row.cell(column) : std::string_view());
   const char* const name = course ? "course" : capacity ? "capacity" : "student";
   switch (conversion.cell) {
     case CellFault::empty:

@@ -28,6 +28,14 @@ bool hasLineBreak(std::string_view cell) { return cell.find_first_of("\r\n") != 
 
 }  // namespace
 
+std::string_view withoutBlanksAround(std::string_view cell) {
+  const std::size_t first = cell.find_first_not_of(" \t");
+  if (first == std::string_view::npos) {
+    return {};
+  }
+  return cell.substr(first, cell.find_last_not_of(" \t") - first + 1);
+}
+
 bool isNameBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
 CellFault checkCourseName(std::string_view cell) {

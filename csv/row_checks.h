@@ -28,6 +28,10 @@ CellFault checkStudentName(std::string_view cell);
 // capacity. An optional sign, then decimal digits, nothing else.
 CellFault checkCapacity(std::string_view cell, int& capacity);
 
+// The cell without the spaces and tabs around it, inside its quotes too:
+// what is checked and written of it.
+std::string_view withoutBlanksAround(std::string_view cell);
+
 // Whether a byte is whitespace where enroll reads a course name.
 bool isNameBlank(char c);
 
