@@ -1,55 +1,16 @@
 #include "files/report_guard.h"
 
-#include <array>
 #include <cerrno>
 
+#include "files/contents_verdict.h"
 #include "platform/descriptor.h"
 #include "report/report_shape.h"
 
-namespace {
+Verdict judgeAsReport(int fd) { return verdictOnContents<ReportShape>(fd); }
 
-// Whether the regular file open on fd is empty or holds report lines only:
-// the verdict on what it holds.
-Verdict verdictOnContents(int fd) {
-  Verdict verdict;
-  errno = 0;
-  const long long size = sizeFromStart(fd);
-  if (size <= 0) {
-    if (size < 0) {
-      verdict.refusal = Refusal::notAReport;  // it cannot even seek
-    }
-    return verdict;
-  }
-  ReportShape shape;
-  std::array<char, 4096> block{};
-  long count = 0;
-  errno = 0;
-  while ((count = readSome(fd, block.data(), block.size())) > 0 &&
-         shape.take(block.data(), static_cast<std::size_t>(count))) {
-  }
-  if (count < 0) {
-    // Open for writing only, it cannot be read to tell; otherwise reading
-    // failed, and that is what to say.
-    if (errno == EBADF || errno == EACCES) {
-      verdict.refusal = Refusal::unreadable;
-    } else {
-      verdict.readError = errno != 0 ? errno : EIO;
-    }
-    return verdict;
-  }
-  if (count > 0 || !shape.holds()) {
-    verdict.refusal = Refusal::notAReport;
-    return verdict;
-  }
-  // Read to its end: whatever comes next is written from the start.
-  verdict.readError = seekToStart(fd);
-  return verdict;
-}
-
-}  // namespace
-
-ReportGuard::ReportGuard(int courseFile, int enrollmentFile, int standardOutput)
-    : courseFile_(identityOfDescriptor(courseFile)),
+ReportGuard::ReportGuard(int courseFile, int enrollmentFile, int standardOutput, ContentsJudge judge)
+    : judge_(judge),
+      courseFile_(identityOfDescriptor(courseFile)),
       enrollmentFile_(identityOfDescriptor(enrollmentFile)),
       standardOutputFile_(identityOfDescriptor(standardOutput)),
       standardOutput_(standardOutput) {}
@@ -72,7 +33,7 @@ Verdict ReportGuard::verdictOn(int fd, const FileIdentity& identity) const {
   if (verdict.refusal != Refusal::none || !identity.regular || isStandardOutput(identity)) {
     return verdict;
   }
-  return verdictOnContents(fd);
+  return judge_(fd);
 }
 
 Verdict ReportGuard::verdictOnPath(const char* path) const {

@@ -39,14 +39,25 @@ struct Verdict {
   bool allows() const { return refusal == Refusal::none && readError == 0; }
 };
 
+// Judges what the regular file open on fd holds, read from its start: a
+// file of the kind to be written passes, anything else is refused as
+// notAReport (files/contents_verdict.h).
+using ContentsJudge = Verdict (*)(int fd);
+
+// The report's judge: an empty file, or report lines only
+// (report/report_shape.h).
+Verdict judgeAsReport(int fd);
+
 // The files of one run that the report is checked against, each read from
 // its open descriptor. Intentionally copyable.
 class ReportGuard {
  public:
   // A guard for the run whose inputs are open on courseFile and
   // enrollmentFile and whose decisions go to standardOutput. A descriptor
-  // that is not open (-1) matches no file.
-  ReportGuard(int courseFile, int enrollmentFile, int standardOutput);
+  // that is not open (-1) matches no file. judge tells what an existing
+  // file may hold to be written over; enroll-csv's outputs have judges of
+  // their own.
+  ReportGuard(int courseFile, int enrollmentFile, int standardOutput, ContentsJudge judge = judgeAsReport);
 
   // Whether standard output may take the decisions: not when it is one of
   // the inputs.
@@ -54,9 +65,9 @@ class ReportGuard {
 
   // Whether the file open on fd, of identity (as read from fd), may be
   // written over. A regular file that is neither an input nor standard
-  // output's file is read from its start, as far as its first line that is
-  // not a report line, and left at its start; unless fd is open for reading,
-  // only an empty file passes.
+  // output's file is read from its start by the judge, as far as its first
+  // line that is not of the kind, and left at its start; unless fd is open
+  // for reading, only an empty file passes.
   Verdict verdictOn(int fd, const FileIdentity& identity) const;
 
   // The same for the file path names now, opened for reading to be checked
@@ -76,6 +87,7 @@ class ReportGuard {
  private:
   Refusal refusalAsInput(const FileIdentity& identity) const;
 
+  ContentsJudge judge_;
   FileIdentity courseFile_;
   FileIdentity enrollmentFile_;
   FileIdentity standardOutputFile_;

@@ -12,6 +12,11 @@
 // errno set.
 int openForReading(const char* path);
 
+// Opens path for reading its bytes as they are, in binary mode on Windows
+// too (no CR LF folded, no end at a Ctrl-Z). Returns the descriptor, or -1
+// with errno set.
+int openBytesForReading(const char* path);
+
 // Whether a descriptor opened for reading already reads CR LF as LF: Windows'
 // text mode does (and ends the input at a byte 0x1A, Ctrl-Z); elsewhere the
 // bytes come as they are.

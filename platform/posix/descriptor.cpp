@@ -26,6 +26,8 @@ int openForReading(const char* path) {
   return fd;
 }
 
+int openBytesForReading(const char* path) { return openForReading(path); }
+
 bool readingFoldsLineEnds() { return false; }
 
 long writeSome(int fd, const Bytes pieces[], std::size_t count) {

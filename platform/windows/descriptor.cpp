@@ -17,6 +17,11 @@ int openForReading(const char* path) {
   return name.get() != nullptr ? _wopen(name.get(), _O_RDONLY | _O_TEXT | _O_NOINHERIT) : -1;
 }
 
+int openBytesForReading(const char* path) {
+  const WideName name(path);
+  return name.get() != nullptr ? _wopen(name.get(), _O_RDONLY | _O_BINARY | _O_NOINHERIT) : -1;
+}
+
 bool readingFoldsLineEnds() { return true; }
 
 namespace {

@@ -2,9 +2,11 @@
 """Runs the built enroll on one end-to-end case and compares what it did.
 
 A case is a folder:
+  program    the program the case runs: enroll (the default) or enroll-csv,
+             the converter, given with --enroll-csv
   in/        copied into a fresh working folder, in which enroll runs
   args       the arguments, one per line, UTF-8 (default: courses.txt enrollment.txt report.txt)
-  argv0      the program name enroll sees (default: enroll)
+  argv0      the program name it sees (default: its name)
   stdout     expected standard output bytes (default: empty)
   stderr     expected standard error bytes (default: empty); a run that succeeds
              may have warning lines there, which are compared like any other
@@ -179,8 +181,13 @@ def check_how_written(written, old_report, old_info, old_bytes, report_path, wor
     return failures, others
 
 
-def run_case(enroll, case, emulator, memcheck, windows, locales):
+def run_case(programs, case, emulator, memcheck, windows, locales):
     options = parse_options(case)
+    name = read_optional(case / "program", b"enroll").decode().strip()
+    enroll = programs.get(name)
+    if enroll is None:
+        print(f"FAIL {case.name}: the case runs {name}, which was not given")
+        return 1
     wrapped = windows or bool(emulator) or bool(memcheck)  # enroll is started by another program
     if options.get("platform") == "posix" and (windows or os.name != "posix"):
         print("skipped: needs a POSIX system")
@@ -231,7 +238,7 @@ def run_case(enroll, case, emulator, memcheck, windows, locales):
         args = args_file.read_text(encoding="utf-8").splitlines()
     else:
         args = ["courses.txt", "enrollment.txt", "report.txt"]
-    argv0 = read_optional(case / "argv0", b"enroll").decode().rstrip("\n")
+    argv0 = read_optional(case / "argv0", name.encode()).decode().rstrip("\n")
 
     with tempfile.TemporaryDirectory(prefix="enroll-e2e-") as work, \
             tempfile.TemporaryDirectory(prefix="enroll-memcheck-") as logs:
@@ -350,8 +357,9 @@ def run_case(enroll, case, emulator, memcheck, windows, locales):
         expected_stderr = read_optional(case / "stderr", b"")
         if windows:
             expected_stderr = read_optional(case / "stderr.windows", expected_stderr)
-        if wrapped and not ((memcheck or by_qemu) and chosen_name):
-            # Started by another program, enroll sees the path it was given.
+        if wrapped and name == "enroll" and not ((memcheck or by_qemu) and chosen_name):
+            # Started by another program, enroll sees the path it was given
+            # (enroll-csv's usage names it as enroll-csv).
             shown = windows_program_name(enroll) if windows else str(enroll)
             expected_stderr = expected_stderr.replace(b"Usage: " + argv0.encode() + b" ", b"Usage: " + shown.encode() + b" ")
         expected_stderr = text(expected_stderr)
@@ -397,16 +405,19 @@ def run_case(enroll, case, emulator, memcheck, windows, locales):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--enroll", required=True, type=Path, help="the enroll executable")
+    parser.add_argument("--enroll-csv", type=Path, help="the enroll-csv executable, for the cases that run it")
     parser.add_argument("--emulator", action="append", default=[], help="a word of the command that runs enroll")
     parser.add_argument("--memcheck", help="run the case under this valgrind's memcheck")
     parser.add_argument("--windows", action="store_true", help="check a Windows build's behaviour")
     parser.add_argument("--locales", type=Path, help="the folder of locales built for locale= cases (LOCPATH)")
     parser.add_argument("cases", nargs="+", type=Path, help="case folders")
     arguments = parser.parse_args()
-    enroll = arguments.enroll.resolve()
+    programs = {"enroll": arguments.enroll.resolve()}
+    if arguments.enroll_csv:
+        programs["enroll-csv"] = arguments.enroll_csv.resolve()
     windows = arguments.windows or os.name == "nt"
     locales = arguments.locales.resolve() if arguments.locales else None
-    results = [run_case(enroll, case, arguments.emulator, arguments.memcheck, windows, locales)
+    results = [run_case(programs, case, arguments.emulator, arguments.memcheck, windows, locales)
                for case in arguments.cases]
     if any(result == 1 for result in results):
         return 1

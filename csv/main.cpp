@@ -1,0 +1,226 @@
+// enroll-csv [OPTIONS] courses SHEET OUTPUT
+// enroll-csv [OPTIONS] requests SHEET OUTPUT
+//
+// Converts a sheet saved as CSV into the course file or the enrollment file
+// that enroll reads, or refuses, naming the row, and writes nothing. The
+// output is written as enroll writes its report (files/report_file.h):
+// whole or not at all, never over the sheet, and only over a file of the
+// kind being written. Exit status: 0 converted, 1 refused, 2 a wrong
+// command line.
+
+#include <cerrno>
+#include <cstring>
+#include <istream>
+#include <ostream>
+#include <string_view>
+
+#include "csv/conversion.h"
+#include "csv/course_output.h"
+#include "csv/messages.h"
+#include "csv/output_shapes.h"
+#include "files/output_file.h"
+#include "files/report_file.h"
+#include "files/report_guard.h"
+#include "platform/descriptor.h"
+#include "platform/process.h"
+
+#ifdef _WIN32
+#include "platform/wide_name.h"
+#endif
+
+namespace {
+
+constexpr int kConverted = 0;
+constexpr int kRefused = 1;
+constexpr int kWrongCommandLine = 2;
+
+struct Arguments {
+  ConversionOptions options;
+  const char* sheet = nullptr;
+  const char* output = nullptr;
+  bool help = false;
+};
+
+bool startsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
+
+// Reads the command line into arguments; false, with the problem said, when
+// it is wrong.
+bool readArguments(int argc, char* argv[], Arguments& arguments) {
+  ConversionOptions& options = arguments.options;
+  const char* positional[3] = {};
+  int count = 0;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (!optionsEnded && startsWith(argument, "--")) {
+      if (argument == "--") {
+        optionsEnded = true;
+      } else if (argument == "--help") {
+        arguments.help = true;
+      } else if (argument == "--no-header") {
+        options.header = false;
+      } else if (startsWith(argument, "--columns=")) {
+        const std::string_view titles = argument.substr(10);
+        const std::size_t comma = titles.find(',');
+        if (comma == std::string_view::npos || comma == 0 || comma + 1 == titles.size() ||
+            titles.substr(0, comma) == titles.substr(comma + 1)) {
+          sayUsageProblem("--columns= takes two different titles, parted by a comma:", argv[i]);
+          return false;
+        }
+        options.titlesNamed = true;
+        options.titles[0] = titles.substr(0, comma);
+        options.titles[1] = titles.substr(comma + 1);
+      } else if (startsWith(argument, "--encoding=")) {
+        const std::string_view encoding = argument.substr(11);
+        if (encoding == "windows-1252") {
+          options.windows1252 = true;
+        } else if (encoding == "utf-8" || encoding == "UTF-8") {
+          options.windows1252 = false;
+        } else {
+          sayUsageProblem("unknown encoding (windows-1252 and UTF-8 are known):", argv[i]);
+          return false;
+        }
+      } else if (startsWith(argument, "--blanks=")) {
+        options.blanks = argument.substr(9);
+        bool oneWord = !options.blanks.empty();
+        for (const char c : options.blanks) {
+          oneWord = oneWord && !isNameBlank(c) && c != '\n' && c != '\r';
+        }
+        if (!oneWord) {
+          sayUsageProblem("--blanks= takes text with no blank:", argv[i]);
+          return false;
+        }
+      } else {
+        sayUsageProblem("unknown option", argv[i]);
+        return false;
+      }
+    } else if (count < 3) {
+      positional[count++] = argv[i];
+    } else {
+      sayUsageProblem("too many arguments:", argv[i]);
+      return false;
+    }
+  }
+  if (arguments.help) {
+    return true;
+  }
+  if (options.titlesNamed && !options.header) {
+    sayUsageProblem("--columns= names titles of a header row, and --no-header says there is none", nullptr);
+    return false;
+  }
+  if (count < 3) {
+    sayUsageProblem("missing arguments", nullptr);
+    return false;
+  }
+  const std::string_view kind = positional[0];
+  if (kind == "courses") {
+    options.kind = SheetKind::courses;
+  } else if (kind == "requests") {
+    options.kind = SheetKind::requests;
+  } else {
+    sayUsageProblem("the first argument is courses or requests, not", positional[0]);
+    return false;
+  }
+  arguments.sheet = positional[1];
+  arguments.output = positional[2];
+  return true;
+}
+
+long readDescriptor(void* source, char* data, std::size_t size) {
+  return readSome(*static_cast<const int*>(source), data, size);
+}
+
+// Says why the output was not written; it is as it was.
+int refuseOutput(const Arguments& arguments, ReportFile& output) {
+  if (output.refusal() != Refusal::none) {
+    sayOutputRefusal(arguments.output, output.refusal(), arguments.options.kind);
+  } else {
+    sayFileFailure(arguments.output, output.error() != 0 ? output.error() : EIO);
+  }
+  if (output.leftoverError() != 0) {
+    sayFileFailure(output.leftover(), output.leftoverError());
+  }
+  return kRefused;
+}
+
+// Converts the sheet open on sheet into output, checked already.
+int convert(const Arguments& arguments, int sheet, ReportFile& output) {
+  const ConversionOptions& options = arguments.options;
+  SheetText text(readDescriptor, &sheet, options.windows1252);
+  Conversion conversion;
+  std::ostream out(&output);
+  // Courses go to a scratch file first: their count comes before them.
+  CourseLines courses;
+  if (options.kind == SheetKind::courses && !courses.open()) {
+    output.rollBack();
+    sayFileFailure(arguments.output, courses.error());
+    return kRefused;
+  }
+  std::ostream lines(options.kind == SheetKind::courses ? courses.buffer() : &output);
+  const bool converted = convertSheet(text, options, lines, conversion);
+  if (text.readError() != 0) {
+    output.rollBack();
+    sayFileFailure(arguments.sheet, text.readError());
+    return kRefused;
+  }
+  if (!converted) {
+    output.rollBack();
+    saySheetFault(arguments.sheet, options, conversion);
+    return kRefused;
+  }
+  if (options.kind == SheetKind::courses && !courses.writeWithCount(conversion.linesWritten, out)) {
+    output.rollBack();
+    sayFileFailure(arguments.output, courses.error());
+    return kRefused;
+  }
+  if (!output.commit()) {
+    return refuseOutput(arguments, output);
+  }
+  sayWhatWasTaken(arguments.sheet, arguments.output, options, conversion);
+  return kConverted;
+}
+
+int enrollCsv(int argc, char* argv[]) {
+  keepStandardDescriptorsOpen();
+  surviveReadersThatGoAway();
+  Arguments arguments;
+  if (!readArguments(argc, argv, arguments)) {
+    return kWrongCommandLine;
+  }
+  if (arguments.help) {
+    sayHelp();
+    return kConverted;
+  }
+  failWritesBeyondTheSizeLimit();
+  errno = 0;
+  const int sheet = openBytesForReading(arguments.sheet);
+  if (sheet < 0) {
+    sayFileFailure(arguments.sheet, errno != 0 ? errno : EIO);
+    return kRefused;
+  }
+  // The sheet stands where enroll's guard keeps its course file: the output
+  // is refused when it is the sheet, by any name.
+  const ReportGuard guard(sheet, -1, -1,
+                          arguments.options.kind == SheetKind::courses ? judgeAsCourseFile : judgeAsEnrollmentFile);
+  ReportFile output(arguments.output, guard);
+  const int status = output.checkBeforeRun() ? convert(arguments, sheet, output) : refuseOutput(arguments, output);
+  closeDescriptor(sheet);
+  return status;
+}
+
+}  // namespace
+
+#ifdef _WIN32
+// Windows hands the command line over in UTF-16 (wmain; -municode with
+// MinGW), so that no name is squeezed through the ANSI code page.
+int wmain(int argc, wchar_t* argv[]) {
+  char** const arguments = utf8Arguments(argc, argv);
+  if (arguments == nullptr) {
+    sayFileFailure(nullptr, ENOMEM);
+    return 1;
+  }
+  return enrollCsv(argc, arguments);
+}
+#else
+int main(int argc, char* argv[]) { return enrollCsv(argc, argv); }
+#endif

@@ -1,0 +1,104 @@
+#include "csv/output_shapes.h"
+
+#include "files/contents_verdict.h"
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The first byte of a UTF-8 byte order mark, or UTF-16's.
+bool beginsAMark(char c) { return c == '\xEF' || c == '\xFF' || c == '\xFE'; }
+
+}  // namespace
+
+bool CourseFileShape::take(const char* bytes, std::size_t size) {
+  for (std::size_t i = 0; i < size && !broken_; ++i) {
+    const char c = bytes[i];
+    if (c == '\0') {
+      broken_ = true;
+      continue;
+    }
+    switch (part_) {
+      case Part::beforeCount:
+        if (beginsAMark(c)) {
+          broken_ = true;
+        } else if (!isSpace(c)) {
+          part_ = Part::count;
+          signed_ = c == '-' || c == '+';
+          hasDigit_ = isDigit(c);
+          broken_ = !signed_ && !hasDigit_;
+        }
+        break;
+      case Part::count:
+        if (isSpace(c)) {
+          part_ = Part::afterCount;
+          broken_ = !hasDigit_;
+        } else {
+          hasDigit_ = true;
+          broken_ = !isDigit(c);
+        }
+        break;
+      case Part::afterCount:
+        break;
+    }
+  }
+  return !broken_;
+}
+
+bool CourseFileShape::holds() const { return !broken_ && (part_ != Part::count || hasDigit_); }
+
+bool EnrollmentFileShape::take(const char* bytes, std::size_t size) {
+  for (std::size_t i = 0; i < size && !broken_; ++i) {
+    const char c = bytes[i];
+    if (c == '\0') {
+      broken_ = true;
+      continue;
+    }
+    if (c == '\n') {
+      // A course alone first is a count alone, as in a course file.
+      broken_ = part_ == Part::course && first_ && courseIsNumber_;
+      first_ = first_ && part_ == Part::lineStart;
+      part_ = Part::lineStart;
+      continue;
+    }
+    switch (part_) {
+      case Part::lineStart:
+        if (first_ && beginsAMark(c)) {
+          broken_ = true;
+        } else if (!isSpace(c)) {
+          part_ = Part::course;
+          courseIsNumber_ = isDigit(c) || c == '-' || c == '+';
+          broken_ = c == '"' || c == ',' || c == ';';
+        }
+        break;
+      case Part::course:
+        if (c == ' ' || c == '\r') {
+          // A count first: this is a course file.
+          broken_ = first_ && courseIsNumber_;
+          first_ = false;
+          part_ = Part::afterCourse;
+        } else if (isSpace(c) || c == '"' || c == ',' || c == ';') {
+          broken_ = true;  // a tab after the first cell is a sheet's
+        } else {
+          courseIsNumber_ = courseIsNumber_ && isDigit(c);
+        }
+        break;
+      case Part::afterCourse:
+        if (!isSpace(c)) {
+          part_ = Part::student;
+        }
+        break;
+      case Part::student:
+        break;
+    }
+  }
+  return !broken_;
+}
+
+bool EnrollmentFileShape::holds() const { return !broken_ && !(part_ == Part::course && first_ && courseIsNumber_); }
+
+Verdict judgeAsCourseFile(int fd) { return verdictOnContents<CourseFileShape>(fd); }
+
+Verdict judgeAsEnrollmentFile(int fd) { return verdictOnContents<EnrollmentFileShape>(fd); }
