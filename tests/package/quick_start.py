@@ -5,6 +5,10 @@
       writes OUT_DIR/courses.txt, enrollment.txt, decisions.txt and report.txt:
       what enroll-csv must make of EXAMPLES_DIR's two sheets and what enroll
       must then decide (the reference reading of tests/sheets/reference.py)
+  quick_start.py installed CMAKE BUILD_DIR HAS_CONVERTER
+      installs BUILD_DIR into a fresh prefix and runs the Quick start there,
+      on PREFIX/share/doc/enroll/examples with PREFIX/bin/enroll and, when
+      HAS_CONVERTER is 1 (the build has enroll-csv), PREFIX/bin/enroll-csv
 
 As a module, run_quick_start() runs, in a folder of its own holding a copy of
 an examples folder as examples/:
@@ -103,15 +107,30 @@ def run_quick_start(examples, enroll, enroll_csv=None, env=None, windows=False):
     return failures
 
 
+def run_installed(cmake, build, has_converter):
+    with tempfile.TemporaryDirectory(prefix="enroll-quick-start-install-") as prefix:
+        prefix = Path(prefix)
+        subprocess.run([cmake, "--install", build, "--prefix", str(prefix)], check=True, stdout=subprocess.DEVNULL)
+        return run_quick_start(prefix / "share" / "doc" / "enroll" / "examples", [str(prefix / "bin" / "enroll")],
+                               [str(prefix / "bin" / "enroll-csv")] if has_converter else None)
+
+
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] != "expect":
-        print(__doc__, file=sys.stderr)
-        return 2
-    out = Path(sys.argv[3])
-    out.mkdir(parents=True, exist_ok=True)
-    for name, data in expected_of_sheets(sys.argv[2]).items():
-        (out / name).write_bytes(data)
-    return 0
+    if len(sys.argv) == 4 and sys.argv[1] == "expect":
+        out = Path(sys.argv[3])
+        out.mkdir(parents=True, exist_ok=True)
+        for name, data in expected_of_sheets(sys.argv[2]).items():
+            (out / name).write_bytes(data)
+        return 0
+    if len(sys.argv) == 5 and sys.argv[1] == "installed":
+        failures = run_installed(sys.argv[2], sys.argv[3], sys.argv[4] == "1")
+        for failure in failures:
+            print(f"FAIL {failure}")
+        if sys.argv[4] != "1":
+            print("the build has no enroll-csv: only enroll was run on the installed examples")
+        return 1 if failures else 0
+    print(__doc__, file=sys.stderr)
+    return 2
 
 
 if __name__ == "__main__":
