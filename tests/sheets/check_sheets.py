@@ -24,11 +24,11 @@ exits 77, which the suite counts as skipped.
 """
 
 import argparse
-import json
 import shutil
 import subprocess
 import sys
 import tempfile
+from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
 sys.dont_write_bytecode = True
@@ -159,17 +159,23 @@ def main():
     if sorted(names) != sorted(make_sheets.CASES):
         print(f"FAIL the cases in {arguments.cases} are {names}, make_sheets.py makes {sorted(make_sheets.CASES)}")
         return 1
-    failed = False
-    for name in names:
+    def check(name):
         case_dir = arguments.cases / name
         sheets_dir = arguments.exports / name if arguments.exports else case_dir
         failures = check_reading(name, case_dir, sheets_dir)
         if arguments.enroll_csv and not failures:
             failures = check_conversion(case_dir, sheets_dir, arguments)
+        return failures
+
+    # The cases are independent; under an emulator, whose start is slow, they run side by side.
+    with ThreadPoolExecutor(max_workers=4 if arguments.emulator else 1) as pool:
+        results = list(pool.map(check, names))
+    failed = False
+    for name, failures in zip(names, results):
         for failure in failures:
             print(f"FAIL {name}: {failure}")
         if not failures:
-            print(f"ok {name}: {json.loads((case_dir / 'case.json').read_text(encoding='utf-8'))['export']}")
+            print(f"ok {name}: {reference.case_of(arguments.cases / name)['export']}")
         failed = failed or bool(failures)
     return 1 if failed else 0
 
