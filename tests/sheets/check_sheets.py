@@ -9,7 +9,8 @@ For every case folder in CASES_DIR (tests/sheets/cases):
 - the reference reading (reference.py) of its exports, the committed ones or
   DIR/CASE as make_sheets.py made them again, is the reading of the sheet as
   make_sheets.py writes it, so the export lost or garbled nothing, and is the
-  case's committed expected/ files;
+  case's committed expected/ files (a new export whose bytes differ from the
+  committed one is noted, not failed);
 - with --enroll-csv, enroll-csv converts each export, with the options
   case.json names, to exactly the expected course file and enrollment file,
   or refuses it, status 1, with one line `enroll-csv: SHEET: row N: ...` for
@@ -65,8 +66,14 @@ def differences(what, got, expected):
 def check_reading(name, case_dir, sheets_dir):
     case = reference.case_of(case_dir)
     failures = []
-    if sheets_dir != case_dir and reference.case_of(sheets_dir) != case:
-        failures.append("the case.json made again differs from the committed one")
+    if sheets_dir != case_dir:
+        if reference.case_of(sheets_dir) != case:
+            failures.append("the case.json made again differs from the committed one")
+        # Not a failure: another LibreOffice may write the same cells with other bytes.
+        for kind, _ in KINDS:
+            sheet = case[kind]["sheet"]
+            if (sheets_dir / sheet).read_bytes() != (case_dir / sheet).read_bytes():
+                print(f"note {name}: the new export of {sheet} differs in its bytes from the committed one")
     try:
         read = reference.expected_of(case_dir, sheets_dir)
     except (ValueError, UnicodeDecodeError) as error:
