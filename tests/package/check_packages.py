@@ -82,11 +82,12 @@ def check_tgz(tgz):
         with tarfile.open(tgz) as archive:
             archive.extractall(root)
         tops = list(Path(root).iterdir())
-        if len(tops) != 1 or not (tops[0] / "bin" / "enroll").is_file() or not (tops[0] / "bin" / "enroll-csv").is_file():
+        bin_folder = tops[0] / "bin" if len(tops) == 1 else None
+        if not bin_folder or not (bin_folder / "enroll").is_file() or not (bin_folder / "enroll-csv").is_file():
             return [f"{tgz.name} holds no single folder with bin/enroll and bin/enroll-csv"]
         top = tops[0]
         failures = [f"unpacked .tar.gz: {f}" for f in run_quick_start(
-            top / "share" / "doc" / "enroll" / "examples", [str(top / "bin" / "enroll")], [str(top / "bin" / "enroll-csv")])]
+            top / "share" / "doc" / "enroll" / "examples", [str(bin_folder / "enroll")], [str(bin_folder / "enroll-csv")])]
         for name in ("copyright", "README.md"):
             if not (top / "share" / "doc" / "enroll" / name).is_file():
                 failures.append(f"{tgz.name} holds no share/doc/enroll/{name}")

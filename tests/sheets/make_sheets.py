@@ -236,7 +236,8 @@ def cell(value):
         return ('<table:table-cell table:formula="of:=&quot;&quot;" office:value-type="string" '
                 'office:string-value=""><text:p/></table:table-cell>')
     if isinstance(value, int):
-        return f'<table:table-cell office:value-type="float" office:value="{value}"><text:p>{value}</text:p></table:table-cell>'
+        return (f'<table:table-cell office:value-type="float" office:value="{value}">'
+                f'<text:p>{value}</text:p></table:table-cell>')
     return ('<table:table-cell office:value-type="string">'
             + "".join(paragraph(line) for line in value.split("\n")) + "</table:table-cell>")
 
