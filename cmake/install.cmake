@@ -21,6 +21,8 @@ endforeach()
 if(WIN32)
   install(TARGETS enroll enroll-csv RUNTIME DESTINATION .)
   install(FILES LICENSE README.md DESTINATION .)
+  # The example files and sheets the Quick start runs on, as examples\.
+  install(DIRECTORY examples/ DESTINATION examples FILES_MATCHING PATTERN "*.csv" PATTERN "*.txt")
   return()
 endif()
 
@@ -50,3 +52,5 @@ else()
 endif()
 install(FILES LICENSE DESTINATION ${ENROLL_DOC_DIR} RENAME copyright)
 install(FILES README.md DESTINATION ${ENROLL_DOC_DIR})
+# The example files and sheets the Quick start runs on.
+install(DIRECTORY examples/ DESTINATION ${ENROLL_DOC_DIR}/examples FILES_MATCHING PATTERN "*.csv" PATTERN "*.txt")

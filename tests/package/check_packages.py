@@ -2,12 +2,16 @@
 """Checks the release packages as a user would use them.
 
   check_packages.py --deb enroll_V_amd64.deb     lintian reports no error and no
-                    warning; unpacked, its enroll run on the bundled examples
-                    gives the expected bytes, and man shows its page
-  check_packages.py --tgz enroll-V-linux-x86_64.tar.gz   the same run
+                    warning; unpacked, it holds enroll, enroll-csv and the
+                    examples (share/doc/enroll/examples); the Quick start's
+                    runs on its examples (enroll on the two files; enroll-csv
+                    on the two sheets, then enroll on what it wrote) give the
+                    expected bytes, and man shows both pages
+  check_packages.py --tgz enroll-V-linux-x86_64.tar.gz   the same runs
   check_packages.py --zip enroll-V-win64.zip --wine-prefix DIR
-                    its enroll.exe, run under Wine, gives the expected CR LF
-                    bytes and no pause prompt (its output is not a console)
+                    it holds enroll.exe, enroll-csv.exe and examples\; the same
+                    runs, under Wine, give the expected CR LF bytes and no
+                    pause prompt (their output is not a console)
   check_packages.py --source enroll-V.tar.gz --repository DIR
                     it holds exactly the tracked files of DIR's HEAD and,
                     unpacked in an empty folder, passes the package workflow
@@ -29,32 +33,26 @@ import tempfile
 import zipfile
 from pathlib import Path
 
+sys.dont_write_bytecode = True
 ROOT = Path(__file__).resolve().parents[2]
-EXAMPLE_CASE = ROOT / "tests" / "e2e" / "cases" / "bundled-examples"
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from quick_start import run_quick_start  # noqa: E402
+
+MAN_PAGES = ("enroll.1.gz", "enroll-csv.1.gz")
 
 
-def run_examples(command, env=None, windows=False):
-    """Runs command on copies of the examples; returns a list of failures."""
+def check_pages(folder, where):
+    """man shows each page of folder without a warning."""
     failures = []
-    with tempfile.TemporaryDirectory(prefix="enroll-package-run-") as work:
-        work = Path(work)
-        for name in ("courses.txt", "enrollment.txt"):
-            shutil.copyfile(ROOT / "examples" / name, work / name)
-        result = subprocess.run(command + ["courses.txt", "enrollment.txt", "report.txt"], cwd=work,
-                                capture_output=True, stdin=subprocess.DEVNULL, env=env, timeout=120)
-        expected_stdout = (EXAMPLE_CASE / "stdout").read_bytes()
-        expected_report = (EXAMPLE_CASE / "report").read_bytes()
-        stdout = result.stdout
-        if windows:
-            expected_stdout = expected_stdout.replace(b"\n", b"\r\n")
-            expected_report = expected_report.replace(b"\n", b"\r\n")
-        if result.returncode != 0:
-            failures.append(f"exit status {result.returncode}: {result.stderr!r}")
-        if stdout != expected_stdout:
-            failures.append(f"standard output differs: {result.stdout!r}")
-        report = (work / "report.txt").read_bytes() if (work / "report.txt").exists() else None
-        if report != expected_report:
-            failures.append(f"report.txt differs: {report!r}")
+    for name in MAN_PAGES:
+        page = folder / name
+        if not page.is_file():
+            failures.append(f"{where} holds no {name}")
+        elif shutil.which("man"):
+            env = dict(os.environ, MANWIDTH="80")
+            shown = subprocess.run(["man", "--warnings", "-l", str(page)], capture_output=True, env=env)
+            if shown.returncode != 0 or shown.stderr or b"SYNOPSIS" not in shown.stdout:
+                failures.append(f"man -l on the packaged {name}: {shown.stderr!r}")
     return failures
 
 
@@ -67,17 +65,15 @@ def check_deb(deb):
     with tempfile.TemporaryDirectory(prefix="enroll-deb-") as root:
         root = Path(root)
         subprocess.run(["dpkg-deb", "-x", str(deb), str(root)], check=True)
-        failures += [f"unpacked .deb: {f}" for f in run_examples([str(root / "usr" / "bin" / "enroll")])]
-        for needed in ("usr/share/doc/enroll/copyright", "usr/share/doc/enroll/changelog.gz",
-                       "usr/share/man/man1/enroll.1.gz"):
+        for needed in ("usr/bin/enroll", "usr/bin/enroll-csv", "usr/share/doc/enroll/copyright",
+                       "usr/share/doc/enroll/changelog.gz"):
             if not (root / needed).is_file():
                 failures.append(f".deb holds no {needed}")
-        page = root / "usr" / "share" / "man" / "man1" / "enroll.1.gz"
-        if page.is_file() and shutil.which("man"):
-            env = dict(os.environ, MANWIDTH="80")
-            shown = subprocess.run(["man", "--warnings", "-l", str(page)], capture_output=True, env=env)
-            if shown.returncode != 0 or shown.stderr or b"SYNOPSIS" not in shown.stdout:
-                failures.append(f"man -l on the packaged page: {shown.stderr!r}")
+        if not failures:
+            failures += [f"unpacked .deb: {f}" for f in run_quick_start(
+                root / "usr" / "share" / "doc" / "enroll" / "examples", [str(root / "usr" / "bin" / "enroll")],
+                [str(root / "usr" / "bin" / "enroll-csv")])]
+        failures += check_pages(root / "usr" / "share" / "man" / "man1", ".deb's usr/share/man/man1")
     return failures
 
 
@@ -85,27 +81,35 @@ def check_tgz(tgz):
     with tempfile.TemporaryDirectory(prefix="enroll-tgz-") as root:
         with tarfile.open(tgz) as archive:
             archive.extractall(root)
-        programs = list(Path(root).glob("*/bin/enroll"))
-        if len(programs) != 1:
-            return [f"{tgz.name} holds no single */bin/enroll"]
-        failures = [f"unpacked .tar.gz: {f}" for f in run_examples([str(programs[0])])]
+        tops = list(Path(root).iterdir())
+        bin_folder = tops[0] / "bin" if len(tops) == 1 else None
+        if not bin_folder or not (bin_folder / "enroll").is_file() or not (bin_folder / "enroll-csv").is_file():
+            return [f"{tgz.name} holds no single folder with bin/enroll and bin/enroll-csv"]
+        top = tops[0]
+        failures = [f"unpacked .tar.gz: {f}" for f in run_quick_start(
+            top / "share" / "doc" / "enroll" / "examples", [str(bin_folder / "enroll")], [str(bin_folder / "enroll-csv")])]
         for name in ("copyright", "README.md"):
-            if not list(Path(root).glob(f"*/share/doc/enroll/{name}")):
+            if not (top / "share" / "doc" / "enroll" / name).is_file():
                 failures.append(f"{tgz.name} holds no share/doc/enroll/{name}")
-        return failures
+        return failures + check_pages(top / "share" / "man" / "man1", f"{tgz.name}'s share/man/man1")
 
 
 def check_zip(path, wine_prefix):
     with tempfile.TemporaryDirectory(prefix="enroll-zip-") as root:
         with zipfile.ZipFile(path) as archive:
             archive.extractall(root)
-        found = {p.name: p for p in Path(root).rglob("*") if p.is_file()}
-        failures = [f"{path.name} holds no {name}" for name in ("enroll.exe", "LICENSE", "README.md") if name not in found]
-        if "enroll.exe" in found:
+        tops = list(Path(root).iterdir())
+        if len(tops) != 1:
+            return [f"{path.name} holds no single folder"]
+        top = tops[0]
+        failures = [f"{path.name} holds no {name}" for name in ("enroll.exe", "enroll-csv.exe", "LICENSE", "README.md")
+                    if not (top / name).is_file()]
+        if not failures:
             env = dict(os.environ, WINEPREFIX=str(wine_prefix.resolve()), WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
                        DISPLAY="")
-            failures += [f"enroll.exe under Wine: {f}" for f in run_examples(["wine", str(found["enroll.exe"])], env,
-                                                                            windows=True)]
+            failures += [f"under Wine: {f}" for f in run_quick_start(
+                top / "examples", ["wine", str(top / "enroll.exe")], ["wine", str(top / "enroll-csv.exe")], env,
+                windows=True)]
             subprocess.run(["wineserver", "--wait"], env=env)
         return failures
 
