@@ -3,34 +3,10 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "enrollment/short_copy.h"
 #include "enrollment/stream_areas.h"
 #include "files/output_file.h"
 #include "platform/descriptor.h"
-
-namespace {
-
-// Copies size bytes from from to to and returns the end of the copy. A piece
-// of 4 to 32 bytes (most names, and both decisions) is two moves of a fixed
-// size that overlap, with no call.
-char* copyPiece(char* to, const char* from, std::size_t size) {
-  if (size > 32 || size < 4) {
-    if (size > 0) {
-      std::memcpy(to, from, size);
-    }
-  } else if (size >= 16) {
-    std::memcpy(to, from, 16);
-    std::memcpy(to + size - 16, from + size - 16, 16);
-  } else if (size >= 8) {
-    std::memcpy(to, from, 8);
-    std::memcpy(to + size - 8, from + size - 8, 8);
-  } else {
-    std::memcpy(to, from, 4);
-    std::memcpy(to + size - 4, from + size - 4, 4);
-  }
-  return to + size;
-}
-
-}  // namespace
 
 DecisionLines::DecisionLines(std::streambuf& out) : out_(out), file_(dynamic_cast<OutputFile*>(&out)) {}
 
@@ -40,9 +16,9 @@ void DecisionLines::announce(std::string_view studentName, std::string_view deci
   const std::size_t size = studentName.size() + decision.size() + courseName.size() + 1;
   char* at = PutArea::next(out_);
   if (at != nullptr && static_cast<std::size_t>(PutArea::end(out_) - at) >= size) {
-    at = copyPiece(at, studentName.data(), studentName.size());
-    at = copyPiece(at, decision.data(), decision.size());
-    at = copyPiece(at, courseName.data(), courseName.size());
+    at = copyShort(at, studentName.data(), studentName.size());
+    at = copyShort(at, decision.data(), decision.size());
+    at = copyShort(at, courseName.data(), courseName.size());
     *at = '\n';
     PutArea::put(out_, size);
     if (file_ != nullptr) {

@@ -159,7 +159,7 @@ TEST(ProcessEnrollmentsTest, DecidesEachRequestInFileOrder) {
 TEST(ProcessEnrollmentsTest, WritesNamesOfEveryLengthWhole) {
   std::string requests;
   std::string expected;
-  for (std::size_t size = 1; size <= 40; ++size) {
+  for (std::size_t size = 1; size <= 70; ++size) {
     std::string course;
     std::string student;
     for (std::size_t k = 0; k < size; ++k) {

@@ -13,19 +13,15 @@ constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
 // block, so that a record's place in 32 bits reaches the first 16 GiB of
 // records: the block's number times kPlacesPerBlock, plus its place in it.
 constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
-constexpr std::size_t kAlign = 4;
+constexpr std::size_t kAlign = SeatLedger::kAlign;
 constexpr std::size_t kPlacesPerBlock = kBlockSize / kAlign;
 
-// A record is one 32-bit word, then the name's bytes, zero-padded to a
-// multiple of kAlign. The word holds the course in its high kCourseBits, the
-// name's length and how many lines on from the record before it the seat
-// was given in kFieldBits each. A seat whose course, length or step does not
-// fit has kLong in its length and a long header after the word: the course
-// and the length in 32 bits each and the line itself in 64.
-constexpr unsigned kFieldBits = 6;
-constexpr unsigned kCourseBits = 32 - 2 * kFieldBits;
-constexpr std::uint32_t kLong = (1U << kFieldBits) - 1;
-constexpr std::size_t kWord = sizeof(std::uint32_t);
+// The record's word (seat_ledger.h), and the long header that follows it
+// where the seat's fields do not fit: the course and the length in 32 bits
+// each and the line itself in 64.
+constexpr unsigned kFieldBits = SeatLedger::kFieldBits;
+constexpr std::uint32_t kLong = SeatLedger::kLong;
+constexpr std::size_t kWord = SeatLedger::kWord;
 
 struct LongHeader {
   std::uint32_t course;
@@ -152,7 +148,7 @@ char* SeatLedger::newBlockFor(std::size_t size) {
   return at;
 }
 
-bool SeatLedger::record(int course, std::string_view studentName, long long line) {
+bool SeatLedger::recordAny(int course, std::string_view studentName, long long line) {
   const std::size_t nameSize = studentName.size();
   const auto where = static_cast<std::uint32_t>(course);
   const long long step = line - lastLine_;

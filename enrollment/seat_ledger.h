@@ -21,9 +21,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
+
+#include "enrollment/short_copy.h"
 
 // How many seats were second seats, and the line of the first of them (0
 // while there is none).
@@ -44,11 +47,44 @@ class SeatLedger {
   // Records a seat of studentName in course number course, given on line
   // line. Returns false, recording nothing, when memory for it cannot be had.
   // The bytes of studentName need not outlive the call.
-  bool record(int course, std::string_view studentName, long long line);
+  bool record(int course, std::string_view studentName, long long line) {
+    const std::size_t size = studentName.size();
+    const auto step = static_cast<unsigned long long>(line - lastLine_);
+    // Most seats: a record in one word, in the room left in the last block.
+    if (static_cast<unsigned>(course) < (1U << kCourseBits) && size < kLong && step < kLong &&
+        end_ - free_ >= static_cast<std::ptrdiff_t>(kWord + kLong + 1)) {
+      const std::uint32_t word = static_cast<std::uint32_t>(course) << (2 * kFieldBits) |
+                                 static_cast<std::uint32_t>(size) << kFieldBits | static_cast<std::uint32_t>(step);
+      std::memcpy(free_, &word, kWord);
+      char* const name = free_ + kWord;
+      const std::size_t padded = (size + kAlign - 1) / kAlign * kAlign;
+      if (size > 0) {
+        const std::uint32_t zero = 0;
+        std::memcpy(name + padded - kAlign, &zero, kAlign);
+        copyShort(name, studentName.data(), size);
+      }
+      free_ = name + padded;
+      lastLine_ = line;
+      ++count_;
+      return true;
+    }
+    return recordAny(course, studentName, line);
+  }
 
   // Finds the seats whose course and student name a seat recorded before
   // them has too. Returns false when memory for that cannot be had.
   bool findRepeats(RepeatedSeats& repeats) const;
+
+  // A record is one 32-bit word, then the name's bytes, zero-padded to a
+  // multiple of kAlign. The word holds the course in its high kCourseBits,
+  // the name's length and how many lines on from the record before it the
+  // seat was given in kFieldBits each. A seat whose course, length or step
+  // does not fit has kLong in its length and a long header after the word.
+  static constexpr std::size_t kAlign = 4;
+  static constexpr unsigned kFieldBits = 6;
+  static constexpr unsigned kCourseBits = 32 - 2 * kFieldBits;
+  static constexpr std::uint32_t kLong = (1U << kFieldBits) - 1;
+  static constexpr std::size_t kWord = sizeof(std::uint32_t);
 
  private:
   struct Block {
@@ -56,6 +92,8 @@ class SeatLedger {
     std::size_t used;  // final once a later block is made
   };
 
+  // Records any seat: in a long record, or in a new block.
+  bool recordAny(int course, std::string_view studentName, long long line);
   char* newBlockFor(std::size_t size);
 
   std::vector<Block> blocks_;
