@@ -13,7 +13,6 @@
 #include <initializer_list>
 
 #include "driver/run.h"
-#include "files/report_guard.h"
 
 // "Usage: PROGRAM courseFile enrollmentFile reportFile", with "enroll" for a
 // program name that is missing or empty.
@@ -21,25 +20,6 @@ void sayUsage(const char* program);
 
 // "enroll: not enough memory", for a failure before any file is named.
 void sayOutOfMemory();
-
-// How each file of a run ended, for sayHowTheRunEnded.
-struct RunEnd {
-  RunEnd(const char* courses, const char* enrollment, const char* report)
-      : coursePath(courses), enrollmentPath(enrollment), reportPath(report) {}
-
-  const char* coursePath;
-  const char* enrollmentPath;
-  const char* reportPath;
-  int courseError = 0;      // the files' first failures: errno values, or
-  int enrollmentError = 0;  // InputFile::kUtf16Text for an input
-  int reportError = 0;
-  int leftoverError = 0;                  // the failure to remove the report's new file,
-  const char* leftover = nullptr;         // which is left beside it under this name
-  Refusal refusal = Refusal::none;        // why the report was refused
-  Refusal outputRefusal = Refusal::none;  // why standard output was
-  int outputError = 0;                    // standard output's failure to write
-  RunOutcome run;
-};
 
 // Says what went wrong with each file, one line a file, each file's first
 // failure, in the order course file, enrollment file, report, standard
