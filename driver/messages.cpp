@@ -4,7 +4,6 @@
 #include <array>
 #include <cassert>
 #include <cerrno>
-#include <chrono>
 #include <cstddef>
 #include <cstring>
 
@@ -289,23 +288,7 @@ void complain(const char* path, std::initializer_list<const char*> reason) {
   line.write();
 }
 
-namespace {
-
-long long millisecondsNow() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-}  // namespace
-
-LoadProgress::LoadProgress(const char* coursePath)
-    : path_(coursePath), shown_(isTerminal(kStandardError)), start_(millisecondsNow()) {
-  watcher_.seen = seen;
-  watcher_.context = this;
-}
-
-void LoadProgress::seen(void* context, int numRead, int numCourses) {
-  auto& progress = *static_cast<LoadProgress*>(context);
+std::size_t sayLoadProgress(const char* coursePath, int numRead, int numCourses, std::size_t shownWidth) {
   static constexpr char kSpaces[] = "                                ";
   // The line points into these until it is written.
   // cppcheck-suppress variableScope
@@ -316,20 +299,14 @@ void LoadProgress::seen(void* context, int numRead, int numCourses) {
   line.add("\r");
   std::size_t width = 0;
   if (numRead < numCourses) {
-    if (millisecondsNow() - progress.start_ < 1000) {
-      return;  // a short load shows nothing
-    }
-    for (const char* part : {"enroll: ", progress.path_, ": ", grouped(numRead, read), " of ",
-                             grouped(numCourses, counted), " courses read"}) {
+    for (const char* part : {"enroll: ", coursePath, ": ", grouped(numRead, read), " of ", grouped(numCourses, counted),
+                             " courses read"}) {
       line.add(part);
       width += std::strlen(part);
     }
   }
-  if (width == 0 && progress.width_ == 0) {
-    return;  // nothing shown, nothing to erase
-  }
   // A shorter line, or none, blanks what the last one left.
-  for (std::size_t left = progress.width_ > width ? progress.width_ - width : 0; left > 0;) {
+  for (std::size_t left = shownWidth > width ? shownWidth - width : 0; left > 0;) {
     const std::size_t spaces = std::min(left, sizeof kSpaces - 1);
     line.add(kSpaces, spaces);
     left -= spaces;
@@ -337,6 +314,6 @@ void LoadProgress::seen(void* context, int numRead, int numCourses) {
   if (width == 0) {
     line.add("\r");
   }
-  progress.width_ = width;
   line.write();
+  return width;
 }

@@ -33,31 +33,10 @@ int sayHowTheRunEnded(const RunEnd& end);
 // the reason one after another, and a line end.
 void complain(const char* path, std::initializer_list<const char*> reason);
 
-// On a terminal, one line that shows how far a long load of the catalogue has
-// come, "enroll: PATH: 48,000 of 200,000 courses read", rewritten in place and
-// erased when the load ends. It appears only once the load has taken more
-// than a second, and never when standard error is not a terminal. Not
-// copyable.
-class LoadProgress {
- public:
-  explicit LoadProgress(const char* coursePath);
-  LoadProgress(const LoadProgress&) = delete;
-  LoadProgress& operator=(const LoadProgress&) = delete;
-  LoadProgress(LoadProgress&&) = delete;
-  LoadProgress& operator=(LoadProgress&&) = delete;
-  ~LoadProgress() = default;
-
-  // What readCourses is to tell, or nullptr when nothing is to be shown.
-  const LoadWatcher* watcher() const { return shown_ ? &watcher_ : nullptr; }
-
- private:
-  static void seen(void* context, int numRead, int numCourses);
-
-  const char* path_;
-  bool shown_;  // standard error is a terminal
-  long long start_;
-  std::size_t width_ = 0;  // of the line on the terminal now
-  LoadWatcher watcher_;
-};
+// Writes over the progress line now on the terminal, shownWidth columns
+// wide (0 for none), "enroll: PATH: 48,000 of 200,000 courses read", or
+// blanks it out when numRead is numCourses. Returns the width of the line
+// now shown.
+std::size_t sayLoadProgress(const char* coursePath, int numRead, int numCourses, std::size_t shownWidth);
 
 #endif  // ENROLL_DRIVER_MESSAGES_H_

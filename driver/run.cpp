@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "catalogue/course_table.h"
+#include "driver/load_progress.h"
 #include "driver/messages.h"
 #include "files/input_file.h"
 #include "files/output_file.h"
