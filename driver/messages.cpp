@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstring>
 
-#include "files/input_file.h"
 #include "platform/console.h"
 #include "platform/descriptor.h"
 #include "text/decimal.h"
@@ -40,16 +39,30 @@ class Line {
 };
 
 // The system's reason for an errno value, in the words of this tool where
-// the system's would be odd ("Cannot allocate memory"), or what is wrong with
-// an input the tool cannot read.
-const char* reasonFor(int error) {
-  if (error == InputFile::kUtf16Text) {
-    return "is UTF-16 text; save it as UTF-8";
+// the system's would be odd ("Cannot allocate memory").
+const char* reasonFor(int error) { return error == ENOMEM ? "not enough memory" : std::strerror(error); }
+
+// What is wrong with the text of an input the tool cannot read.
+const char* describeFault(TextFault fault) {
+  switch (fault) {
+    case TextFault::none:
+      return "";
+    case TextFault::utf16:
+      return "is UTF-16 text; save it as UTF-8";
+    case TextFault::classicMac:
+      return "has CR line ends (classic Mac); save it with LF or CR LF line ends";
   }
-  if (error == InputFile::kClassicMacText) {
-    return "has CR line ends (classic Mac); save it with LF or CR LF line ends";
+  return "";
+}
+
+// An input's failure, if it has one; whether it said one.
+bool sayInputFailure(const char* path, int error, TextFault fault) {
+  if (error != 0) {
+    complain(path, {reasonFor(error)});
+  } else if (fault != TextFault::none) {
+    complain(path, {describeFault(fault)});
   }
-  return error == ENOMEM ? "not enough memory" : std::strerror(error);
+  return error != 0 || fault != TextFault::none;
 }
 
 // Why the course count cannot size a table.
@@ -139,8 +152,7 @@ void warnAboutTwins(const char* path, const CourseFileReading& catalogue) {
 // The course file's line, if it has one; whether it said a failure.
 bool sayHowTheCourseFileEnded(const RunEnd& end) {
   char digits[kDecimalSize];
-  if (end.courseError != 0) {
-    complain(end.coursePath, {reasonFor(end.courseError)});
+  if (sayInputFailure(end.coursePath, end.courseError, end.courseFault)) {
     return true;
   }
   switch (end.run.status) {
@@ -205,8 +217,7 @@ void warnAboutRepeatedSeats(const char* path, const RequestTally& requests) {
 
 // The enrollment file's line, if it has one; whether it said a failure.
 bool sayHowTheEnrollmentFileEnded(const RunEnd& end) {
-  if (end.enrollmentError != 0) {
-    complain(end.enrollmentPath, {reasonFor(end.enrollmentError)});
+  if (sayInputFailure(end.enrollmentPath, end.enrollmentError, end.enrollmentFault)) {
     return true;
   }
   const int without = end.run.requests.withoutStudent;

@@ -82,7 +82,7 @@ int runOverFiles(const char* coursePath, const char* enrollmentPath, const char*
   const ReportGuard guard(courseFile.descriptor(), enrollmentFile.descriptor(), kStandardOutput);
   ReportFile report(end.reportPath, guard);
   end.outputRefusal = guard.refusalOfStandardOutput();
-  if (courseFile.error() == 0 && enrollmentFile.error() == 0 && end.outputRefusal == Refusal::none &&
+  if (!courseFile.failed() && !enrollmentFile.failed() && end.outputRefusal == Refusal::none &&
       report.checkBeforeRun()) {
     std::istream coursesIn(&courseFile);
     std::istream enrollmentIn(&enrollmentFile);
@@ -104,6 +104,8 @@ int runOverFiles(const char* coursePath, const char* enrollmentPath, const char*
 
   end.courseError = courseFile.error();
   end.enrollmentError = enrollmentFile.error();
+  end.courseFault = courseFile.fault();
+  end.enrollmentFault = enrollmentFile.fault();
   end.reportError = report.error();
   end.refusal = report.refusal();
   end.leftoverError = report.leftoverError();

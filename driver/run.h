@@ -11,6 +11,7 @@
 #include "catalogue/course_count.h"
 #include "catalogue/course_file.h"
 #include "enrollment/enrollment.h"
+#include "files/input_file.h"
 #include "files/report_guard.h"
 
 // How a run ended: completed, or why it stopped. A run that stopped wrote
@@ -52,8 +53,10 @@ struct RunEnd {
   const char* coursePath;
   const char* enrollmentPath;
   const char* reportPath;
-  int courseError = 0;      // the files' first failures: errno values, or
-  int enrollmentError = 0;  // InputFile::kUtf16Text for an input
+  int courseError = 0;  // the files' first failures, errno values
+  int enrollmentError = 0;
+  TextFault courseFault = TextFault::none;  // or the inputs' faults of their text
+  TextFault enrollmentFault = TextFault::none;
   int reportError = 0;
   int leftoverError = 0;                  // the failure to remove the report's new file,
   const char* leftover = nullptr;         // which is left beside it under this name

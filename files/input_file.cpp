@@ -66,7 +66,7 @@ bool InputFile::openWith(ReadFunction read, void* source) {
   source_ = source;
   atStart_ = true;
   underflow();
-  return error_ == 0;
+  return !failed();
 }
 
 bool InputFile::close() {
@@ -79,12 +79,18 @@ bool InputFile::close() {
   }
   read_ = nullptr;
   setg(nullptr, nullptr, nullptr);
-  return error_ == 0;
+  return !failed();
 }
 
 void InputFile::fail(int errorNumber) {
-  if (error_ == 0) {
+  if (!failed()) {
     error_ = errorNumber != 0 ? errorNumber : EIO;
+  }
+}
+
+void InputFile::refuse(TextFault fault) {
+  if (!failed()) {
+    fault_ = fault;
   }
 }
 
@@ -98,7 +104,7 @@ InputFile::int_type InputFile::underflow() {
   std::size_t count = 0;
   while (count == 0) {
     takeReadError();
-    if (error_ != 0) {
+    if (failed()) {
       return traits_type::eof();
     }
     if (held_ >= 0) {
@@ -112,7 +118,7 @@ InputFile::int_type InputFile::underflow() {
         // A file whose lines end in lone CRs reads as one line: refused
         // before that line is handed on whole.
         if (classicMacRefused_ && loneCarriageReturnSeen_ && !lineFeedSeen_) {
-          fail(kClassicMacText);
+          refuse(TextFault::classicMac);
         }
         return traits_type::eof();
       }
@@ -123,7 +129,7 @@ InputFile::int_type InputFile::underflow() {
       if (atStart_) {
         atStart_ = false;
         if (isUtf16(count)) {
-          fail(kUtf16Text);
+          refuse(TextFault::utf16);
           return traits_type::eof();
         }
         count = dropByteOrderMark(count);
@@ -143,13 +149,13 @@ InputFile::int_type InputFile::underflow() {
   return traits_type::to_int_type(buffer_[0]);
 }
 
-int InputFile::sync() { return error_ != 0 ? -1 : 0; }
+int InputFile::sync() { return failed() ? -1 : 0; }
 
 std::streamsize InputFile::showmanyc() {
   if (held_ >= 0) {
     return 1;
   }
-  if (atEnd_ || error_ != 0 || read_ == nullptr) {
+  if (atEnd_ || failed() || read_ == nullptr) {
     return -1;
   }
   return regular_ ? 1 : 0;

@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     InputFile file(blockSize);
     Bytes source{&bytes, most};
     check(!file.open(Bytes::read, &source));
-    check(file.error() == InputFile::kUtf16Text);
+    check(file.fault() == TextFault::utf16);
     std::istream in(&file);
     check(in.get() == std::istream::traits_type::eof());
     check(!file.close());
