@@ -2,24 +2,10 @@
 
 #include <cstdint>
 #include <cstring>
-#include <new>
-#include <stdexcept>
 
+#include "catalogue/fits_in_memory.h"
 #include "enrollment/stream_areas.h"
-
-namespace {
-
-// Space, tab, LF, VT, FF and CR, as bits of the values up to 32: one compare
-// and one bit test a byte.
-constexpr std::uint64_t kSpaces = (std::uint64_t{1} << ' ') | (std::uint64_t{1} << '\t') | (std::uint64_t{1} << '\n') |
-                                  (std::uint64_t{1} << '\v') | (std::uint64_t{1} << '\f') | (std::uint64_t{1} << '\r');
-
-bool isSpace(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte <= ' ' && ((kSpaces >> byte) & 1U) != 0;
-}
-
-}  // namespace
+#include "text/whitespace.h"
 
 // Makes sure the get area holds a byte, refilling it when it is used up;
 // false at the end of the input. A view marked to keep is moved out of the
@@ -46,7 +32,7 @@ bool RequestReader::skipSpace() {
   while (fill()) {
     const char* at = GetArea::next(in_);
     const char* const end = GetArea::end(in_);
-    while (at < end && isSpace(*at)) {
+    while (at < end && isWhitespace(*at)) {
       line_ += *at == '\n' ? 1 : 0;
       ++at;
     }
@@ -68,7 +54,7 @@ bool RequestReader::readCourseName(std::string_view& courseName) {
   const char* start = GetArea::next(in_);
   const char* const end = GetArea::end(in_);
   const char* at = start;
-  while (at < end && !isSpace(*at)) {
+  while (at < end && !isWhitespace(*at)) {
     ++at;
   }
   GetArea::take(in_, at);
@@ -78,13 +64,13 @@ bool RequestReader::readCourseName(std::string_view& courseName) {
     return true;
   }
   // The name runs on past the buffer: joined in a string of its own.
-  try {
+  const bool joined = fitsInMemory([&] {
     courseJoin_.assign(start, at);
     while (fill()) {
       start = GetArea::next(in_);
       const char* const blockEnd = GetArea::end(in_);
       at = start;
-      while (at < blockEnd && !isSpace(*at)) {
+      while (at < blockEnd && !isWhitespace(*at)) {
         ++at;
       }
       courseJoin_.append(start, at);
@@ -93,10 +79,8 @@ bool RequestReader::readCourseName(std::string_view& courseName) {
         break;
       }
     }
-  } catch (const std::bad_alloc&) {
-    outOfMemory_ = true;
-    return false;
-  } catch (const std::length_error&) {
+  });
+  if (!joined) {
     outOfMemory_ = true;
     return false;
   }
@@ -117,7 +101,7 @@ std::string_view RequestReader::readStudentName(bool& onLaterLine) {
     ++line_;
     return {start, static_cast<std::size_t>(lineEnd - start)};
   }
-  try {
+  const bool joined = fitsInMemory([&] {
     studentJoin_.assign(start, end);
     GetArea::take(in_, end);
     while (fill()) {
@@ -131,10 +115,8 @@ std::string_view RequestReader::readStudentName(bool& onLaterLine) {
         break;
       }
     }
-  } catch (const std::bad_alloc&) {
-    outOfMemory_ = true;
-    return {};
-  } catch (const std::length_error&) {
+  });
+  if (!joined) {
     outOfMemory_ = true;
     return {};
   }

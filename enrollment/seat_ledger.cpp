@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <stdexcept>
+
+#include "catalogue/fits_in_memory.h"
 
 namespace {
 
@@ -123,11 +124,7 @@ char* SeatLedger::roomFor(std::size_t size) {
     return nullptr;
   }
   char* const at = bytes.get();
-  try {
-    blocks_.push_back({std::move(bytes), blockSize, size});
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  } catch (const std::length_error&) {
+  if (!fitsInMemory([&] { blocks_.push_back({std::move(bytes), blockSize, size}); })) {
     return nullptr;
   }
   return at;

@@ -4,15 +4,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "files/first_failure.h"
 #include "platform/console.h"
 #include "platform/descriptor.h"
 #include "platform/file_identity.h"
+#include "text/utf8.h"
 
 namespace {
-
-// The UTF-8 encoding of U+FEFF, which some editors put before the text.
-constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
-constexpr std::size_t kByteOrderMarkSize = sizeof kByteOrderMark - 1;
 
 long readDescriptor(void* source, char* data, std::size_t size) {
   return readSome(*static_cast<const int*>(source), data, size);
@@ -83,8 +81,8 @@ bool InputFile::close() {
 }
 
 void InputFile::fail(int errorNumber) {
-  if (!failed()) {
-    error_ = errorNumber != 0 ? errorNumber : EIO;
+  if (fault_ == TextFault::none) {
+    keepFirstFailure(error_, errorNumber);
   }
 }
 
@@ -167,7 +165,7 @@ std::size_t InputFile::readBlock() {
   errno = 0;
   const long count = read_(source_, buffer_.data(), blockSize_);
   if (count < 0) {
-    readError_ = errno != 0 ? errno : EIO;
+    readError_ = lastError();
     return 0;
   }
   atEnd_ = count == 0;
@@ -183,7 +181,7 @@ std::size_t InputFile::readStart() {
     errno = 0;
     const long got = read_(source_, buffer_.data() + count, wanted - count);
     if (got < 0) {
-      readError_ = errno != 0 ? errno : EIO;
+      readError_ = lastError();
       break;
     }
     if (got == 0) {
@@ -208,7 +206,7 @@ int InputFile::peekNext() {
     } else if (got == 0) {
       atEnd_ = true;
     } else {
-      readError_ = errno != 0 ? errno : EIO;
+      readError_ = lastError();
     }
   }
   return held_;

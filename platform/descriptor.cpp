@@ -20,7 +20,7 @@ int failureOf(int fd, long written) {
   if (errno == EAGAIN || errno == EWOULDBLOCK) {
     return waitUntilWritable(fd);
   }
-  return errno == EINTR ? 0 : errno != 0 ? errno : EIO;
+  return errno == EINTR ? 0 : lastError();
 }
 
 }  // namespace

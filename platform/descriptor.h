@@ -6,7 +6,15 @@
 #ifndef ENROLL_PLATFORM_DESCRIPTOR_H_
 #define ENROLL_PLATFORM_DESCRIPTOR_H_
 
+#include <cerrno>
 #include <cstddef>
+
+// The room for a path or a name that the tool keeps, with its NUL: PATH_MAX
+// on Linux.
+constexpr std::size_t kPathSize = 4096;
+
+// The errno value of a call that has just failed: EIO where it set none.
+inline int lastError() { return errno != 0 ? errno : EIO; }
 
 // Opens path for reading, in text mode. Returns the descriptor, or -1 with
 // errno set.

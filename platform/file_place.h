@@ -19,6 +19,7 @@
 
 #include <cstddef>
 
+#include "platform/descriptor.h"
 #include "platform/file_identity.h"
 
 // What findPlace and renameInPlace return when the answer is not an errno
@@ -28,7 +29,7 @@ constexpr int kPlaceChanged = -1002;   // the name no longer leads to the file c
 
 // The folder and name of a file. Not copyable.
 struct FilePlace {
-  static constexpr std::size_t kNameSize = 4096;
+  static constexpr std::size_t kNameSize = kPathSize;
 
   FilePlace() = default;
   FilePlace(const FilePlace&) = delete;

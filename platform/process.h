@@ -27,8 +27,8 @@ void failWritesBeyondTheSizeLimit();
 // SIGSYS), SIGPWR, SIGIO, SIGSTKFLT and the real-time signals --, before the
 // signal ends it as it would have (a fault of the process's own meets the
 // handler that was there before, a sanitizer's say); a signal the process
-// ignores stays ignored. name is copied (at most 4095
-// bytes: a longer one is not removed). Only one file at a time. Windows:
+// ignores stays ignored. name is copied (shorter than kPathSize
+// bytes, platform/descriptor.h: a longer one is not removed). Only one file at a time. Windows:
 // nothing is arranged.
 void removeOnFatalSignal(int folder, const char* name);
 

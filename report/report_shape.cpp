@@ -1,15 +1,7 @@
 #include "report/report_shape.h"
 
-namespace {
-
-// Whitespace other than the line ends, CR and LF.
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
-
-// The UTF-8 encoding of U+FEFF.
-constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
-constexpr std::size_t kByteOrderMarkSize = sizeof kByteOrderMark - 1;
-
-}  // namespace
+#include "text/utf8.h"
+#include "text/whitespace.h"
 
 bool ReportShape::take(const char* bytes, std::size_t size) {
   std::size_t k = 0;

@@ -119,7 +119,7 @@ int createScratchFile() {
   }
 #endif
   const char* folder = std::getenv("TMPDIR");
-  char path[4096];
+  char path[kPathSize];
   std::snprintf(path, sizeof path, "%s/.enroll-XXXXXX", folder != nullptr && folder[0] != '\0' ? folder : "/tmp");
   const int fd = mkstemp(path);
   if (fd >= 0) {

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/descriptor.h"
+
 void keepStandardDescriptorsOpen() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
@@ -68,7 +70,7 @@ void forEachFatalSignal(Act act) {
 
 // The file to remove, for the handler: a copy of its own, and whether it is
 // to be removed. A handler may only touch such plain data.
-char removalPath[4096];
+char removalPath[kPathSize];
 int removalFolder = AT_FDCWD;
 volatile std::sig_atomic_t removalArmed = 0;
 bool handlersInstalled = false;
