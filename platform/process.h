@@ -9,6 +9,9 @@
 // on Windows.
 void keepStandardDescriptorsOpen();
 
+// The system's number of this process.
+long processId();
+
 // Makes a write to a pipe whose reader went away (enroll ... | head -1) fail
 // with EPIPE instead of ending the process, so that the report is still
 // written in full. Windows has no such signal.

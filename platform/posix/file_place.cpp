@@ -15,7 +15,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
+
+#include "platform/beside_name.h"
 
 #ifndef O_PATH
 #define O_PATH O_RDONLY
@@ -326,77 +327,16 @@ int mayWriteInPlace(const FilePlace& place) {
              : errno;
 }
 
-namespace {
+std::size_t nameStartInPlace(const FilePlace& /*place*/) { return 0; }
 
-constexpr char kMark[] = ".enroll-";
-
-// Writes ".NAME.enroll-" for the place's name into prefix, NAME shortened
-// (at a character's start) so that the pid, a dash and six letters still fit
-// in a name of 255 bytes; returns its length.
-std::size_t besidePrefix(const FilePlace& place, char (&prefix)[kBesideNameSize]) {
-  constexpr std::size_t kRoom = 255 - 1 - (sizeof kMark - 1) - 10 - 1 - 6;
-  std::size_t length = std::strlen(place.name);
-  if (length > kRoom) {
-    length = kRoom;
-    while (length > 0 && (static_cast<unsigned char>(place.name[length]) & 0xC0) == 0x80) {
-      --length;
-    }
+int createNewInPlace(const FilePlace& place, const char* name) {
+  const int fd = retryOpenat(place.folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+  if (fd >= 0) {
+    // The lock lasts as long as the file is open in this process.
+    flock(fd, LOCK_EX | LOCK_NB);
   }
-  prefix[0] = '.';
-  std::memcpy(prefix + 1, place.name, length);
-  std::memcpy(prefix + 1 + length, kMark, sizeof kMark);
-  return 1 + length + sizeof kMark - 1;
+  return fd;
 }
-
-}  // namespace
-
-int createBesideInPlace(const FilePlace& place, char (&name)[kBesideNameSize]) {
-  const std::size_t prefix = besidePrefix(place, name);
-  const long pid = static_cast<long>(getpid());
-  static unsigned long long counter = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    unsigned long long value = static_cast<unsigned long long>(now.tv_nsec) ^
-                               (static_cast<unsigned long long>(now.tv_sec) << 30) ^
-                               (++counter * 0x9E3779B97F4A7C15ULL);
-    char letters[7];
-    for (char& letter : letters) {
-      letter = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"[value % 62];
-      value /= 62;
-    }
-    letters[6] = '\0';
-    std::snprintf(name + prefix, sizeof name - prefix, "%ld-%s", pid, letters);
-    const int fd = retryOpenat(place.folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-    if (fd >= 0) {
-      // The lock lasts as long as the file is open in this process.
-      flock(fd, LOCK_EX | LOCK_NB);
-      return fd;
-    }
-    if (errno != EEXIST) {
-      return -1;
-    }
-  }
-  return -1;
-}
-
-namespace {
-
-// The process id in a leftover's name after its prefix ("PID-XXXXXX"), or 0
-// when the rest is not of that form.
-long pidOfLeftover(const char* rest) {
-  long pid = 0;
-  const char* at = rest;
-  for (; *at >= '0' && *at <= '9' && pid < 100000000; ++at) {
-    pid = pid * 10 + (*at - '0');
-  }
-  if (at == rest || *at != '-' || std::strlen(at + 1) != 6) {
-    return 0;
-  }
-  return pid;
-}
-
-}  // namespace
 
 void removeLeftoversInPlace(const FilePlace& place) {
   char prefix[kBesideNameSize];
@@ -414,7 +354,7 @@ void removeLeftoversInPlace(const FilePlace& place) {
     if (std::strncmp(entry->d_name, prefix, length) != 0) {
       continue;
     }
-    const long pid = pidOfLeftover(entry->d_name + length);
+    const long pid = pidOfBesideName(entry->d_name + length);
     // A process of that number may be the run: then it is left alone.
     if (pid <= 0 || pid == static_cast<long>(getpid()) || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) {
       continue;

@@ -11,6 +11,8 @@
 
 #include "platform/descriptor.h"
 
+long processId() { return static_cast<long>(getpid()); }
+
 void keepStandardDescriptorsOpen() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
