@@ -51,7 +51,6 @@ struct NameKey {
 };
 
 inline bool operator==(NameKey a, NameKey b) { return a.high == b.high && a.low == b.low; }
-inline bool operator!=(NameKey a, NameKey b) { return !(a == b); }
 
 // The lead keys of a full key: its first byte, and its first two bytes (the
 // table takes its 2-byte keys further on in a name, in the same form).
