@@ -22,12 +22,12 @@
 //     as any 2 of its bytes can. A table of the 256 groups says where each
 //     ends and at which offset its 2-byte keys are taken.
 // A scan walks a column -- 1, 2 or 8 bytes a record, many at a time with
-// vectors (catalogue/key_scan.h) -- and looks at a record only where the keys are equal, where it
-// walks the run of equal keys comparing names. All of this is derived from
-// the records and kept in step by the table alone: each insertion places the
-// keys with the record, re-deriving the placed keys when a new name shortens
-// the shared prefix; sealing makes the lead keys, and an insertion after it
-// drops them again.
+// vectors (catalogue/key_scan.h) -- and looks at a record only where the keys
+// are equal, where it walks the run of equal keys comparing names. All of this
+// is derived from the records and kept in step by the table alone: each
+// insertion places the keys with the record, re-deriving the placed keys when a
+// new name shortens the shared prefix; sealing makes the lead keys, and an
+// insertion after it drops them again.
 
 #ifndef ENROLL_CATALOGUE_KEYED_TABLE_H_
 #define ENROLL_CATALOGUE_KEYED_TABLE_H_

@@ -1,10 +1,11 @@
 // Every line the tool writes on standard error, worded here and nowhere else.
 //
-// Each line is "enroll: PATH: reason" (or the usage line), put together in a
-// fixed buffer and written in one piece, so that runs sharing a terminal or a
-// log never interleave inside it and nothing allocates: a line must still
-// come out when memory has run out. A line too long for the buffer is
-// written in several pieces, never cut short.
+// Each line is "enroll: PATH: reason" (or the usage line), gathered as up to
+// kMostGatheredPieces pieces left where they are and written in one piece
+// (writeLine, platform/console.h), so that runs sharing a terminal or a log
+// never interleave inside it and nothing allocates: a line must still come
+// out when memory has run out. A line of more pieces is written in several
+// writes, never cut short.
 
 #ifndef ENROLL_DRIVER_MESSAGES_H_
 #define ENROLL_DRIVER_MESSAGES_H_
@@ -21,12 +22,16 @@ void sayUsage(const char* program);
 // "enroll: not enough memory", for a failure before any file is named.
 void sayOutOfMemory();
 
-// Says what went wrong with each file, one line a file, each file's first
-// failure, in the order course file, enrollment file, report, standard
-// output; a course count that cannot size a table is the course file's. An
-// input that did not fail may have a warning instead: a catalogue that does
-// not match its count, requests without a student name on their line.
-// Returns the exit status: 1 when a line said a failure, otherwise 0.
+// Says what went wrong with each file, each file's first failure, in the
+// order course file, enrollment file, report, standard output: the system's
+// reason, an input's fault of its text (UTF-16, classic Mac line ends), a
+// refusal of the report or of standard output, a course count that cannot
+// size a table (the course file's), and a new file of the report's that is
+// left over. An input that did not fail may have warnings instead: a
+// catalogue that does not match its count or lists a name twice; requests
+// without a student name, naming no course of the catalogue, or giving a
+// student a second seat. Returns the exit status: 1 when a line said a
+// failure, otherwise 0.
 int sayHowTheRunEnded(const RunEnd& end);
 
 // Writes "enroll: PATH: " (or "enroll: " when path is null), the parts of

@@ -1,6 +1,7 @@
-// One run of the tool over streams that are already open: read the course
+// One run of the tool: over streams that are already open, read the course
 // count, create the course table, then read the catalogue, decide the
-// requests and write the report, in that order.
+// requests and write the report, in that order (runEnrollment); around it,
+// the files the user named, opened, checked and closed (runOverFiles).
 
 #ifndef ENROLL_DRIVER_RUN_H_
 #define ENROLL_DRIVER_RUN_H_
@@ -19,7 +20,8 @@
 // and one that stopped on the enrollment file decided only requests read
 // whole before the failure.
 enum class RunStatus {
-  notRun,         // nothing was read: an input could not be opened, or the report was refused
+  notRun,         // nothing was read: an input could not be opened, or
+                  // the report or standard output was refused
   completed,      // every request was decided and the report written
   countUnusable,  // the course count cannot size a table (RunOutcome::count says why)
   countTooLarge,  // the table of that many courses cannot be allocated

@@ -5,8 +5,9 @@
 // rest is the file.
 //
 // Read whole, the file must give exactly the model's text (CR LF folded to LF,
-// any other CR kept); a file that begins as UTF-16 must fail at its open. Read as a course file, the count reader must
-// give the model's verdict and value, and leave the stream just after the count.
+// any other CR kept); a file that begins as UTF-16 must fail at its open. Read
+// as a course file, the count reader must give the model's verdict and value,
+// and leave the stream just after the count.
 
 #include <algorithm>
 #include <cstddef>

@@ -27,10 +27,10 @@ bool isTerminal(int fd);
 // errno value of the failure. Elsewhere the bytes are written as they are.
 int writeToConsole(int fd, const char* data, std::size_t size);
 
-// Writes the count pieces to fd as one line: to a console, joined a few KiB at
-// a time and handed to writeToConsole; elsewhere in one gathered write (writeAllGathered), so that
-// a line of any length is one write. Returns 0, or the errno value of the
-// failure.
+// Writes the count pieces to fd as one line: to a console, joined a few KiB
+// at a time and handed to writeToConsole; elsewhere as writeAllGathered
+// does, in one write on POSIX, and on Windows in one write where the line
+// fits in a few KiB. Returns 0, or the errno value of the failure.
 // REQUIRES: count <= kMostGatheredPieces.
 int writeLine(int fd, const Bytes pieces[], std::size_t count);
 

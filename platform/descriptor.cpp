@@ -25,8 +25,8 @@ int failureOf(int fd, long written) {
 
 }  // namespace
 
-// Every decision line and every block goes through here: a loop over one
-// piece of its own, kept lean.
+// Every decision line and every block goes through here: one piece, with
+// nothing to gather.
 int writeAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     errno = 0;

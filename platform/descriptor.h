@@ -105,11 +105,12 @@ int truncateToEmpty(int fd);
 // Returns the descriptor, or -1 with errno set.
 int createScratchFile();
 
-// Makes sure that the file open on fd has room for size bytes from its
-// start, so that writing them cannot run out of space; its bytes and its
-// size are left as they are where the system can reserve room beyond a
-// file's end (Linux), and it is made size bytes long elsewhere. Returns 0, or the errno value of the failure (ENOSPC,
-// EFBIG, EDQUOT). Where the file system cannot reserve room, it is not reserved.
+// Makes sure that the file open on fd has room for size bytes from its start,
+// so that writing them cannot run out of space; its bytes and its size are left
+// as they are where the system can reserve room beyond a file's end (Linux),
+// and it is made size bytes long elsewhere. Returns 0, or the errno value of
+// the failure (ENOSPC, EFBIG, EDQUOT). Where the file system cannot reserve
+// room, it is not reserved.
 int reserveSpace(int fd, long long size);
 
 // Waits until no other process holds the file open on fd locked, then

@@ -98,14 +98,13 @@ bool mayGiveOwnerInPlace(const FilePlace& place);
 // path).
 constexpr std::size_t kBesideNameSize = FilePlace::kNameSize + 64;
 
-// Creates a new, empty file in the place's folder, named after the place's
-// name and this process (".NAME.enroll-PID-XXXXXX", NAME shortened so that
-// the whole fits in a name), exclusively, readable and writable by its owner
-// alone, and locked as long as it is open, so that another run can tell it
-// is alive. On Windows it is marked to be deleted when it is last closed,
-// until renameInPlace gives it its name, so that a run ended in any way
-// leaves nothing. Its name goes to name. Returns the descriptor, or -1 with errno
-// set.
+// Creates a new, empty file in the place's folder, named after the place's name
+// and this process (".NAME.enroll-PID-XXXXXX", NAME shortened so that the whole
+// fits in a name), exclusively, readable and writable by its owner alone, and
+// locked as long as it is open, so that another run can tell it is alive. On
+// Windows it is marked to be deleted when it is last closed, until
+// renameInPlace gives it its name, so that a run ended in any way leaves
+// nothing. Its name goes to name. Returns the descriptor, or -1 with errno set.
 int createBesideInPlace(const FilePlace& place, char (&name)[kBesideNameSize]);
 
 // Removes the new files that runs which are gone left beside the place (a

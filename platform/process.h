@@ -23,16 +23,16 @@ void surviveReadersThatGoAway();
 void failWritesBeyondTheSizeLimit();
 
 // Arranges that the file name in the folder open on folder (-1: the current
-// one), a file not yet in its place, is removed if a signal ends the process
-// -- every signal that ends a process by default and can be caught: SIGINT,
+// one), a file not yet in its place, is removed if a signal ends the process --
+// every signal that ends a process by default and can be caught: SIGINT,
 // SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
 // SIGXCPU, SIGABRT, the crashes (SIGBUS, SIGSEGV, SIGFPE, SIGILL, SIGTRAP,
 // SIGSYS), SIGPWR, SIGIO, SIGSTKFLT and the real-time signals --, before the
 // signal ends it as it would have (a fault of the process's own meets the
 // handler that was there before, a sanitizer's say); a signal the process
-// ignores stays ignored. name is copied (shorter than kPathSize
-// bytes, platform/descriptor.h: a longer one is not removed). Only one file at a time. Windows:
-// nothing is arranged.
+// ignores stays ignored. name is copied (shorter than kPathSize bytes,
+// platform/descriptor.h: a longer one is not removed). Only one file at a time.
+// Windows: nothing is arranged.
 void removeOnFatalSignal(int folder, const char* name);
 
 // Forgets the file: it is in its place, or gone.
