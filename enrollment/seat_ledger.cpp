@@ -123,11 +123,10 @@ char* SeatLedger::roomFor(std::size_t size) {
   if (!bytes) {
     return nullptr;
   }
-  char* const at = bytes.get();
   if (!fitsInMemory([&] { blocks_.push_back({std::move(bytes), blockSize, size}); })) {
     return nullptr;
   }
-  return at;
+  return blocks_.back().bytes.get();
 }
 
 bool SeatLedger::record(int course, std::string_view studentName, long long line) {

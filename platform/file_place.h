@@ -34,6 +34,9 @@ struct FilePlace {
   FilePlace() = default;
   FilePlace(const FilePlace&) = delete;
   FilePlace& operator=(const FilePlace&) = delete;
+  FilePlace(FilePlace&&) = delete;
+  FilePlace& operator=(FilePlace&&) = delete;
+  ~FilePlace() = default;
 
   int folder = -1;  // the open folder (POSIX), or -1
   // The name of a link the system resolves itself (/proc/self/fd/N,
