@@ -1,7 +1,6 @@
 #include "driver/messages.h"
 
 #include <algorithm>
-#include <array>
 #include <cassert>
 #include <cerrno>
 #include <cstddef>
@@ -14,29 +13,6 @@
 namespace {
 
 constexpr int kStandardError = 2;
-
-// A line to standard error as pieces left where they are, written in one go
-// (platform/console.h) when it is done; should its pieces run out first, it
-// goes out as they do.
-class Line {
- public:
-  void add(const char* text) { add(text, std::strlen(text)); }
-  void add(const char* text, std::size_t size) {
-    if (count_ == pieces_.size()) {
-      write();
-    }
-    pieces_[count_++] = {text, size};
-  }
-  // The line cannot be told of a failure: there is nowhere left to say it.
-  void write() {
-    writeLine(kStandardError, pieces_.data(), count_);
-    count_ = 0;
-  }
-
- private:
-  std::array<Bytes, kMostGatheredPieces> pieces_{};
-  std::size_t count_ = 0;
-};
 
 // The system's reason for an errno value, in the words of this tool where
 // the system's would be odd ("Cannot allocate memory").
@@ -137,7 +113,7 @@ void warnAboutTwins(const char* path, const CourseFileReading& catalogue) {
   }
   char count[kGroupedSize];
   const bool one = catalogue.twinNames == 1;
-  Line line;
+  GatheredLine line(kStandardError);
   for (const char* part :
        {"enroll: ", path, ": warning: ", grouped(catalogue.twinNames, count),
         one ? " course name is listed more than once (\"" : " course names are listed more than once (the first: \""}) {
@@ -266,7 +242,7 @@ bool sayHowStandardOutputEnded(const RunEnd& end) {
 }  // namespace
 
 void sayUsage(const char* program) {
-  Line line;
+  GatheredLine line(kStandardError);
   line.add("Usage: ");
   line.add(program != nullptr && program[0] != '\0' ? program : "enroll");
   line.add(" courseFile enrollmentFile reportFile\n");
@@ -286,7 +262,7 @@ int sayHowTheRunEnded(const RunEnd& end) {
 
 void complain(const char* path, std::initializer_list<const char*> reason) {
   assert(reason.size() + 4 <= kMostGatheredPieces);
-  Line line;
+  GatheredLine line(kStandardError);
   line.add("enroll: ");
   if (path != nullptr) {
     line.add(path);
@@ -306,7 +282,7 @@ std::size_t sayLoadProgress(const char* coursePath, int numRead, int numCourses,
   char read[kGroupedSize];
   // cppcheck-suppress variableScope
   char counted[kGroupedSize];
-  Line line;
+  GatheredLine line(kStandardError);
   line.add("\r");
   std::size_t width = 0;
   if (numRead < numCourses) {
