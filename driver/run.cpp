@@ -63,6 +63,39 @@ RunOutcome runEnrollment(std::istream& coursesIn, std::istream& enrollmentIn, st
   return outcome;
 }
 
+namespace {
+
+// The three stages over the open files, with the progress of a long load
+// shown; an input that went bad without a failure of its file becomes one.
+RunOutcome runOverStreams(InputFile& courseFile, InputFile& enrollmentFile, ReportFile& report,
+                          const char* coursePath) {
+  std::istream coursesIn(&courseFile);
+  std::istream enrollmentIn(&enrollmentFile);
+  std::ostream reportOut(&report);
+  const LoadProgress progress(coursePath);
+  RunOutcome outcome = runEnrollment(coursesIn, enrollmentIn, reportOut, progress.watcher());
+  takeStreamFailure(coursesIn, courseFile);
+  takeStreamFailure(enrollmentIn, enrollmentFile);
+  return outcome;
+}
+
+// Notes in end how each file ended, once it is closed.
+void noteHowFilesEnded(const InputFile& courseFile, const InputFile& enrollmentFile, const ReportFile& report,
+                       const OutputFile& standardOutput, RunEnd& end) {
+  end.courseError = courseFile.error();
+  end.enrollmentError = enrollmentFile.error();
+  end.courseFault = courseFile.fault();
+  end.enrollmentFault = enrollmentFile.fault();
+  end.reportError = report.error();
+  end.refusal = report.refusal();
+  end.leftoverError = report.leftoverError();
+  end.leftover = report.leftover();
+  // A reader that went away (enroll ... | head -1) is no failure of the run.
+  end.outputError = standardOutput.error() != EPIPE ? standardOutput.error() : 0;
+}
+
+}  // namespace
+
 int runOverFiles(const char* coursePath, const char* enrollmentPath, const char* reportPath) {
   RunEnd end(coursePath, enrollmentPath, reportPath);
 
@@ -75,22 +108,16 @@ int runOverFiles(const char* coursePath, const char* enrollmentPath, const char*
   InputFile courseFile;
   InputFile enrollmentFile;
   enrollmentFile.refuseClassicMacLineEnds();
-  courseFile.open(end.coursePath);
-  enrollmentFile.open(end.enrollmentPath);
+  courseFile.open(coursePath);
+  enrollmentFile.open(enrollmentPath);
   // Standard output and the report are checked before anything is decided,
   // and the report is touched only once every request is.
   const ReportGuard guard(courseFile.descriptor(), enrollmentFile.descriptor(), kStandardOutput);
-  ReportFile report(end.reportPath, guard);
+  ReportFile report(reportPath, guard);
   end.outputRefusal = guard.refusalOfStandardOutput();
   if (!courseFile.failed() && !enrollmentFile.failed() && end.outputRefusal == Refusal::none &&
       report.checkBeforeRun()) {
-    std::istream coursesIn(&courseFile);
-    std::istream enrollmentIn(&enrollmentFile);
-    std::ostream reportOut(&report);
-    LoadProgress progress(end.coursePath);
-    end.run = runEnrollment(coursesIn, enrollmentIn, reportOut, progress.watcher());
-    takeStreamFailure(coursesIn, courseFile);
-    takeStreamFailure(enrollmentIn, enrollmentFile);
+    end.run = runOverStreams(courseFile, enrollmentFile, report, coursePath);
   }
   courseFile.close();
   enrollmentFile.close();
@@ -102,16 +129,7 @@ int runOverFiles(const char* coursePath, const char* enrollmentPath, const char*
   standardOutput.close();
   std::cout.rdbuf(consoleBuffer);
 
-  end.courseError = courseFile.error();
-  end.enrollmentError = enrollmentFile.error();
-  end.courseFault = courseFile.fault();
-  end.enrollmentFault = enrollmentFile.fault();
-  end.reportError = report.error();
-  end.refusal = report.refusal();
-  end.leftoverError = report.leftoverError();
-  end.leftover = report.leftover();
-  // A reader that went away (enroll ... | head -1) is no failure of the run.
-  end.outputError = standardOutput.error() != EPIPE ? standardOutput.error() : 0;
+  noteHowFilesEnded(courseFile, enrollmentFile, report, standardOutput, end);
   // While the report, which holds the name of a new file left over, lives.
   return sayHowTheRunEnded(end);
 }
