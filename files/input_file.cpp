@@ -105,37 +105,11 @@ InputFile::int_type InputFile::underflow() {
     if (failed()) {
       return traits_type::eof();
     }
-    if (held_ >= 0) {
-      // The byte read ahead goes on alone: it may end a line that is
-      // complete now, which must not wait for more input.
-      buffer_[0] = static_cast<char>(held_);
-      held_ = -1;
-      count = 1;
-    } else {
-      if (atEnd_) {
-        // A file whose lines end in lone CRs reads as one line: refused
-        // before that line is handed on whole.
-        if (classicMacRefused_ && loneCarriageReturnSeen_ && !lineFeedSeen_) {
-          refuse(TextFault::classicMac);
-        }
-        return traits_type::eof();
-      }
-      count = atStart_ ? readStart() : readBlock();
-      if (count == 0) {
-        continue;  // the end, or a read error
-      }
-      if (atStart_) {
-        atStart_ = false;
-        if (isUtf16(count)) {
-          refuse(TextFault::utf16);
-          return traits_type::eof();
-        }
-        count = dropByteOrderMark(count);
-        if (count == 0) {
-          continue;
-        }
-      }
+    if (held_ < 0 && atEnd_) {
+      refuseClassicMacAtEnd();
+      return traits_type::eof();
     }
+    count = held_ >= 0 ? takeHeldByte() : readNext();
     if (classicMacRefused_ && !lineFeedSeen_) {
       noteLineEnds(count);
     }
@@ -145,6 +119,42 @@ InputFile::int_type InputFile::underflow() {
   }
   setg(buffer_.data(), buffer_.data(), buffer_.data() + count);
   return traits_type::to_int_type(buffer_[0]);
+}
+
+// Hands on the byte read ahead, alone: it may end a line that is complete
+// now, which must not wait for more input. Returns 1.
+std::size_t InputFile::takeHeldByte() {
+  buffer_[0] = static_cast<char>(held_);
+  held_ = -1;
+  return 1;
+}
+
+// The next block, or the first bytes of the file, a UTF-8 byte order mark
+// dropped and a UTF-16 one refused. Returns how many bytes there are to
+// hand on: 0 at the end, after a failure, or when the first bytes were only
+// a mark.
+std::size_t InputFile::readNext() {
+  if (!atStart_) {
+    return readBlock();
+  }
+  const std::size_t count = readStart();
+  if (count == 0) {
+    return 0;
+  }
+  atStart_ = false;
+  if (isUtf16(count)) {
+    refuse(TextFault::utf16);
+    return 0;
+  }
+  return dropByteOrderMark(count);
+}
+
+// At the end: a file whose lines end in lone CRs reads as one line, refused
+// before that line is handed on whole where refusing was asked for.
+void InputFile::refuseClassicMacAtEnd() {
+  if (classicMacRefused_ && loneCarriageReturnSeen_ && !lineFeedSeen_) {
+    refuse(TextFault::classicMac);
+  }
 }
 
 int InputFile::sync() { return failed() ? -1 : 0; }

@@ -104,6 +104,9 @@ class InputFile : public std::streambuf {
  private:
   bool openWith(ReadFunction read, void* source);
   void refuse(TextFault fault);
+  std::size_t takeHeldByte();
+  std::size_t readNext();
+  void refuseClassicMacAtEnd();
   std::size_t readBlock();
   std::size_t readStart();
   int peekNext();
