@@ -64,7 +64,19 @@ bool RequestReader::readCourseName(std::string_view& courseName) {
     return true;
   }
   // The name runs on past the buffer: joined in a string of its own.
-  const bool joined = fitsInMemory([&] {
+  if (!joinCourseName(start, at)) {
+    outOfMemory_ = true;
+    return false;
+  }
+  courseName = courseJoin_;
+  return true;
+}
+
+// Joins in courseJoin_ the bytes from start to at, the end of the buffer,
+// and the rest of the name in the blocks after it. Returns false when there
+// is no memory for it.
+bool RequestReader::joinCourseName(const char* start, const char* at) {
+  return fitsInMemory([&] {
     courseJoin_.assign(start, at);
     while (fill()) {
       start = GetArea::next(in_);
@@ -80,12 +92,6 @@ bool RequestReader::readCourseName(std::string_view& courseName) {
       }
     }
   });
-  if (!joined) {
-    outOfMemory_ = true;
-    return false;
-  }
-  courseName = courseJoin_;
-  return true;
 }
 
 std::string_view RequestReader::readStudentName(bool& onLaterLine) {
