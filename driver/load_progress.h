@@ -16,8 +16,6 @@ class LoadProgress {
   explicit LoadProgress(const char* coursePath);
   LoadProgress(const LoadProgress&) = delete;
   LoadProgress& operator=(const LoadProgress&) = delete;
-  LoadProgress(LoadProgress&&) = delete;
-  LoadProgress& operator=(LoadProgress&&) = delete;
   ~LoadProgress() = default;
 
   // What readCourses is to tell, or nullptr when nothing is to be shown.

@@ -54,8 +54,6 @@ class InputFile : public std::streambuf {
   explicit InputFile(std::size_t blockSize = kBlockSize);
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
-  InputFile(InputFile&&) = delete;
-  InputFile& operator=(InputFile&&) = delete;
   ~InputFile() override;
 
   // Makes a file of classic Mac line ends a failure (TextFault::classicMac).

@@ -27,8 +27,6 @@ class OutputFile : public std::streambuf {
   OutputFile() = default;
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
-  OutputFile(OutputFile&&) = delete;
-  OutputFile& operator=(OutputFile&&) = delete;
   ~OutputFile() override;
 
   // Writes to descriptor fd, which is open already. When owned, close()

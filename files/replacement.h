@@ -22,8 +22,6 @@ class Replacement {
   Replacement() = default;
   Replacement(const Replacement&) = delete;
   Replacement& operator=(const Replacement&) = delete;
-  Replacement(Replacement&&) = delete;
-  Replacement& operator=(Replacement&&) = delete;
   ~Replacement() { abandon(); }
 
   // Creates the new file beside the file at place, readable and writable by

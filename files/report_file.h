@@ -51,8 +51,6 @@ class ReportFile : public OutputFile {
   ReportFile(const char* path, const ReportGuard& guard);
   ReportFile(const ReportFile&) = delete;
   ReportFile& operator=(const ReportFile&) = delete;
-  ReportFile(ReportFile&&) = delete;
-  ReportFile& operator=(ReportFile&&) = delete;
   ~ReportFile() override;
 
   // Step 1. Returns whether the run may go on; refusal() or error() tells

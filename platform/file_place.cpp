@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/beside_name.h"
 #include "platform/process.h"
+#include "platform/system_calls.h"
 
 namespace {
 

@@ -34,8 +34,6 @@ struct FilePlace {
   FilePlace() = default;
   FilePlace(const FilePlace&) = delete;
   FilePlace& operator=(const FilePlace&) = delete;
-  FilePlace(FilePlace&&) = delete;
-  FilePlace& operator=(FilePlace&&) = delete;
   ~FilePlace() = default;
 
   int folder = -1;  // the open folder (POSIX), or -1

@@ -16,7 +16,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/beside_name.h"
+#include "platform/system_calls.h"
 
 #ifndef O_PATH
 #define O_PATH O_RDONLY

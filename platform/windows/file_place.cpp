@@ -10,8 +10,8 @@
 #include <cwchar>
 #include <type_traits>
 
-#include "platform/beside_name.h"
 #include "platform/descriptor.h"
+#include "platform/system_calls.h"
 #include "platform/wide_name.h"
 
 namespace {

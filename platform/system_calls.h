@@ -1,9 +1,10 @@
-// What the neutral part of the file place (platform/file_place.cpp) and each
-// platform's source share: the names of new files beside a place, and the
-// one call that creates such a file, which each platform makes its own way.
+// What the platform-neutral sources of platform/ (descriptor.cpp,
+// file_place.cpp) and each platform's sources share: the calls each platform
+// makes its own way ("Platform:" below), and the names of new files beside a
+// place. Nothing outside platform/ includes it.
 
-#ifndef ENROLL_PLATFORM_BESIDE_NAME_H_
-#define ENROLL_PLATFORM_BESIDE_NAME_H_
+#ifndef ENROLL_PLATFORM_SYSTEM_CALLS_H_
+#define ENROLL_PLATFORM_SYSTEM_CALLS_H_
 
 #include <cstddef>
 
@@ -29,4 +30,14 @@ std::size_t nameStartInPlace(const FilePlace& place);
 // with errno set (EEXIST when the name is taken).
 int createNewInPlace(const FilePlace& place, const char* name);
 
-#endif  // ENROLL_PLATFORM_BESIDE_NAME_H_
+// Platform: opens path for writing, and for reading too where reading, in
+// text mode, creating it (readable and writable by all, less the umask) when
+// it is missing, never truncating it. Returns the descriptor, or -1 with
+// errno set.
+int openWritable(const char* path, bool reading);
+
+// Platform: moves fd to the end of its file. Returns the position there, the
+// file's size, or -1 with errno set.
+long long seekToEnd(int fd);
+
+#endif  // ENROLL_PLATFORM_SYSTEM_CALLS_H_
