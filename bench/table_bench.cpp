@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/workload.h"
@@ -66,7 +67,8 @@ std::unique_ptr<CourseTable> orderedTable(const Workload& workload) {
 
 void BM_FindHitNearEnd(benchmark::State& state) {
   const auto table = orderedTable(workloadOf(static_cast<int>(state.range(0))));
-  const Course key((*table)[table->size() - 2].name);
+  const std::string name((*table)[table->size() - 2].name);
+  const std::string_view key(name);
   for (auto _ : state) {
     benchmark::DoNotOptimize(findCourse(*table, table->size(), key));
   }
@@ -79,7 +81,7 @@ void BM_FindMiss(benchmark::State& state) {
   std::string name((*table)[table->size() - 1].name);
   name.back() = static_cast<char>(name.back() - 1);
   name += '~';
-  const Course key(name);
+  const std::string_view key(name);
   for (auto _ : state) {
     benchmark::DoNotOptimize(findCourse(*table, table->size(), key));
   }

@@ -140,7 +140,8 @@ void Workload::writeCatalogue(std::ostream& out) {
 }
 
 void Workload::writeRequests(std::ostream& out) {
-  // A few hundred unknown names, reused, so that misses land all over the table.
+  // A few hundred unknown names, reused, so that misses land all over the
+  // table.
   std::vector<std::string> unknown;
   for (int k = 0; k < 256; ++k) {
     unknown.push_back(unknownName());

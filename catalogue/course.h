@@ -1,11 +1,12 @@
 // The course record and the plain forms of the table's two operations.
 //
 // A Course is one entry of the catalogue: a name, how many students the course
-// takes, and how many it has accepted so far. The name is a view of bytes
-// that someone else owns: the table a record is placed in keeps its own copy
-// (catalogue/name_arena.h), so a record is plain bytes that moves as such. Records order and compare by name
-// alone, byte by byte as unsigned values, with a prefix before any longer name;
-// there is no locale collation and case matters.
+// takes, and how many it has accepted so far. The name is a view of bytes that
+// someone else owns: the table a record is placed in keeps its own copy
+// (catalogue/name_arena.h), so a record is plain bytes that moves as such.
+// Records order and compare by name alone, byte by byte as unsigned values,
+// with a prefix before any longer name; there is no locale collation and case
+// matters.
 //
 // The course table is a contiguous array of numCourses records, sized once and
 // never resized, filled by an insertion sort and searched by a scan from the

@@ -2,11 +2,12 @@
 
 #include <cstdint>
 #include <istream>
-#include <new>
-#include <stdexcept>
 #include <streambuf>
 #include <string>
 #include <string_view>
+
+#include "catalogue/fits_in_memory.h"
+#include "text/whitespace.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ bool textFollows(std::istream& in) {
     if (Traits::eq_int_type(c, Traits::eof())) {
       return false;
     }
-    if (c != ' ' && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r') {
+    if (!isWhitespace(Traits::to_char_type(c))) {
       return true;
     }
     buffer.sbumpc();
@@ -40,11 +41,7 @@ void findTwins(const CourseTable& courses, int numCourses, CourseFileReading& re
     // Counted once, where the second record of a name follows its first.
     if (!name.empty() && name == courses[k - 1].name && (k < 2 || courses[k - 2].name != name)) {
       if (reading.twinNames++ == 0) {
-        try {
-          reading.firstTwin.assign(name.data(), name.size());
-        } catch (const std::bad_alloc&) {
-          coursesIn.setstate(std::ios::badbit);
-        } catch (const std::length_error&) {
+        if (!fitsInMemory([&] { reading.firstTwin.assign(name.data(), name.size()); })) {
           coursesIn.setstate(std::ios::badbit);
         }
       }

@@ -40,14 +40,11 @@ struct TableForm {
   void insert(int& placed, Course course) { table->insertInOrder(placed, std::move(course)); }
   // Sealed before every lookup when kSealed, as the tool's table is once it
   // is loaded.
-  // The name alone finds what the record finds.
   int find(int numCourses, const Course& searchFor) {
     if (kSealed) {
       table->seal();
     }
-    const int found = table->findCourse(numCourses, searchFor);
-    EXPECT_EQ(table->findCourse(numCourses, std::string_view(searchFor.name)), found) << searchFor.name;
-    return found;
+    return table->findCourse(numCourses, std::string_view(searchFor.name));
   }
   Course operator[](int k) const { return (*table)[k]; }
   int size() const { return table->size(); }
@@ -236,8 +233,8 @@ TYPED_TEST(TableTest, FindLooksOnlyAtTheGivenLength) {
   EXPECT_EQ(table.find(2, Course("C")), -1);
   EXPECT_EQ(table.find(0, Course("A")), -1);
   EXPECT_EQ(findCourse(nullptr, 0, Course("A")), -1);
-  EXPECT_EQ(PlainCourseTable(0).findCourse(0, Course("A")), -1);
-  EXPECT_EQ(KeyedCourseTable(0).findCourse(0, Course("A")), -1);
+  EXPECT_EQ(PlainCourseTable(0).findCourse(0, "A"), -1);
+  EXPECT_EQ(KeyedCourseTable(0).findCourse(0, "A"), -1);
 }
 
 // Lookups between insertions, and insertions after sealing, see the table as
@@ -299,7 +296,7 @@ TEST(KeyedCourseTableTest, SharedPrefixIsWhatEveryPlacedNameBeginsWith) {
         table.seal();
       }
       for (const auto& [name, slot] : c.lookups) {
-        EXPECT_EQ(table.findCourse(placed, Course(name)), slot)
+        EXPECT_EQ(table.findCourse(placed, std::string_view(name)), slot)
             << c.what << (sealed ? ", sealed, " : ", ") << name.size() << "-byte name";
       }
     }
@@ -364,12 +361,12 @@ TEST(KeyedCourseTableTest, AnInsertionAfterSealingIsSeenByLookups) {
   table.insertInOrder(placed, Course("MATH"));
   table.seal();
   table.insertInOrder(placed, Course("ART"));  // before it, with a lesser lead key
-  EXPECT_EQ(table.findCourse(placed, Course("ART")), 0);
-  EXPECT_EQ(table.findCourse(placed, Course("MATH")), 1);
+  EXPECT_EQ(table.findCourse(placed, "ART"), 0);
+  EXPECT_EQ(table.findCourse(placed, "MATH"), 1);
   table.seal();
   table.insertInOrder(placed, Course("BIO"));
-  EXPECT_EQ(table.findCourse(placed, Course("BIO")), 1);
-  EXPECT_EQ(table.findCourse(placed, Course("MATH")), 2);
+  EXPECT_EQ(table.findCourse(placed, "BIO"), 1);
+  EXPECT_EQ(table.findCourse(placed, "MATH"), 2);
 }
 
 }  // namespace

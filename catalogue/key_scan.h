@@ -11,15 +11,16 @@
 // Keys order like the bytes they come from, so a scan can find where a name
 // stands by reading 8 (or 2) bytes a record in one tight loop.
 //
-// Three implementations with one contract. The portable one compares one key
-// at a time. On x86-64, where the processor has AVX2, a vector one compares
-// four full keys (or thirty-two 1-byte or sixteen 2-byte lead keys) at a time: it loads four high halves
-// (32 bytes), compares them with the key's as unsigned numbers (AVX2
-// compares signed, so both sides have their top bit flipped first), looks at
-// the low halves only where the high ones are equal, and stops in the first
-// group that holds a key not less than the sought one, at that key. Both read
-// the keys in order from the front and stop at the same index; the vector
-// one never reads past numKeys. The downward scan is the same, mirrored.
+// Three implementations with one contract. The portable one compares one key at
+// a time. On x86-64, where the processor has AVX2, a vector one compares four
+// full keys (or thirty-two 1-byte or sixteen 2-byte lead keys) at a time: it
+// loads four high halves (32 bytes), compares them with the key's as unsigned
+// numbers (AVX2 compares signed, so both sides have their top bit flipped
+// first), looks at the low halves only where the high ones are equal, and stops
+// in the first group that holds a key not less than the sought one, at that
+// key. Both read the keys in order from the front and stop at the same index;
+// the vector one never reads past numKeys. The downward scan is the same,
+// mirrored.
 //
 // A third set, "wide", does the same with 512-bit vectors (AVX-512 F and BW):
 // eight full keys, thirty-two 2-byte or sixty-four 1-byte lead keys a
@@ -51,7 +52,6 @@ struct NameKey {
 };
 
 inline bool operator==(NameKey a, NameKey b) { return a.high == b.high && a.low == b.low; }
-inline bool operator!=(NameKey a, NameKey b) { return !(a == b); }
 
 // The lead keys of a full key: its first byte, and its first two bytes (the
 // table takes its 2-byte keys further on in a name, in the same form).

@@ -103,8 +103,6 @@ TEST(KeyedCourseTableTest, MatchesThePlainFormsOnRandomTables) {
         const Course searchFor(probe);
         ASSERT_EQ(table.findCourse(size, std::string_view(probe)), findCourse(plain.data(), size, searchFor))
             << (sealed ? "sealed, " : "") << "round " << round << ", " << probe.size() << "-byte name";
-        ASSERT_EQ(table.findCourse(size, searchFor), findCourse(plain.data(), size, searchFor))
-            << (sealed ? "sealed, " : "") << "round " << round << ", " << probe.size() << "-byte name";
       }
     }
   }

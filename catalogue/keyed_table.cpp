@@ -166,10 +166,6 @@ void KeyedCourseTable::seal() {
   sealed_ = true;
 }
 
-int KeyedCourseTable::findCourse(int numCourses, const Course& searchFor) const {
-  return findCourse(numCourses, searchFor.name);
-}
-
 int KeyedCourseTable::findCourse(int numCourses, std::string_view name) const {
   assert(numCourses >= 0 && numCourses <= numCourses_);
   if (numCourses == 0) {

@@ -90,10 +90,9 @@ class KeyedCourseTable {
   // Whether the lead keys are there: sealed, and nothing inserted since.
   bool sealed() const { return sealed_; }
 
-  // As the plain findCourse on the records; numCourses may be less than
-  // size(), never more. The second form takes the name alone, so that a
-  // caller need not copy it into a record.
-  int findCourse(int numCourses, const Course& searchFor) const;
+  // As the plain findCourse on the records, with the name alone as the key,
+  // so that a caller need not copy it into a record; numCourses may be less
+  // than size(), never more.
   int findCourse(int numCourses, std::string_view name) const;
 
   // The shared prefix's length and the full key of record k, for tests.

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
-#include <stdexcept>
+
+#include "catalogue/fits_in_memory.h"
 
 char* NameArena::take(std::size_t size) {
   if (size > left_) {
@@ -15,12 +16,7 @@ char* NameArena::take(std::size_t size) {
       failed_ = true;
       return nullptr;
     }
-    try {
-      blocks_.push_back(std::move(block));
-    } catch (const std::bad_alloc&) {
-      failed_ = true;
-      return nullptr;
-    } catch (const std::length_error&) {
+    if (!fitsInMemory([&] { blocks_.push_back(std::move(block)); })) {
       failed_ = true;
       return nullptr;
     }

@@ -44,8 +44,6 @@ class NameArena {
   NameArena() = default;
   NameArena(const NameArena&) = delete;
   NameArena& operator=(const NameArena&) = delete;
-  NameArena(NameArena&&) = delete;
-  NameArena& operator=(NameArena&&) = delete;
   ~NameArena() = default;
 
   // A copy of name's bytes in the arena, viewed; an empty view, and failed()

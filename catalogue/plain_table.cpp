@@ -20,11 +20,6 @@ void PlainCourseTable::insertInOrder(int& numPlaced, Course course) {
   ::insertInOrder(courses_.get(), numPlaced, course);
 }
 
-int PlainCourseTable::findCourse(int numCourses, const Course& searchFor) const {
-  assert(numCourses >= 0 && numCourses <= numCourses_);
-  return ::findCourse(courses_.get(), numCourses, searchFor);
-}
-
 int PlainCourseTable::findCourse(int numCourses, std::string_view name) const {
   assert(numCourses >= 0 && numCourses <= numCourses_);
   // The plain scan, with the name itself as the key.

@@ -48,10 +48,9 @@ class PlainCourseTable {
   // Nothing to derive: the plain scan reads the records.
   void seal() {}
 
-  // The plain findCourse on the records; numCourses may be less than size(),
-  // never more. The second form takes the name alone, so that a caller need
-  // not copy it into a record.
-  int findCourse(int numCourses, const Course& searchFor) const;
+  // The plain findCourse on the records, with the name alone as the key, so
+  // that a caller need not copy it into a record; numCourses may be less
+  // than size(), never more.
   int findCourse(int numCourses, std::string_view name) const;
 
  private:

@@ -16,7 +16,7 @@ bool CourseLines::open() {
   errno = 0;
   scratch_ = createScratchFile();
   if (scratch_ < 0) {
-    error_ = errno != 0 ? errno : EIO;
+    error_ = lastError();
     return false;
   }
   lines_.writeTo(scratch_);
@@ -39,7 +39,7 @@ bool CourseLines::writeWithCount(int count, std::ostream& out) {
     out.write(block.data(), read);
   }
   if (read < 0) {
-    error_ = errno != 0 ? errno : EIO;
+    error_ = lastError();
     return false;
   }
   return true;

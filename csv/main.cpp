@@ -195,7 +195,7 @@ int enrollCsv(int argc, char* argv[]) {
   errno = 0;
   const int sheet = openBytesForReading(arguments.sheet);
   if (sheet < 0) {
-    sayFileFailure(arguments.sheet, errno != 0 ? errno : EIO);
+    sayFileFailure(arguments.sheet, lastError());
     return kRefused;
   }
   // The sheet stands where enroll's guard keeps its course file: the output

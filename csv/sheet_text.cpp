@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/descriptor.h"
+
 namespace {
 
 // The characters of windows-1252's bytes 80 to 9F; 0 where the code page
@@ -122,7 +124,7 @@ void SheetText::findEncoding() {
   while (have < 3) {
     const long count = read_(source_, reinterpret_cast<char*>(raw_.data()) + have, 3 - have);
     if (count < 0) {
-      readError_ = errno != 0 ? errno : EIO;
+      readError_ = lastError();
       ended_ = true;
       break;
     }
@@ -158,7 +160,7 @@ bool SheetText::decodeMore() {
   const long count = read_(source_, reinterpret_cast<char*>(raw_.data()), blockSize_);
   if (count <= 0) {
     if (count < 0) {
-      readError_ = errno != 0 ? errno : EIO;
+      readError_ = lastError();
     }
     ended_ = true;
     // A unit cut off by the end, or a pair never finished.

@@ -1,14 +1,11 @@
 #include "driver/messages.h"
 
 #include <algorithm>
-#include <array>
 #include <cassert>
 #include <cerrno>
-#include <chrono>
 #include <cstddef>
 #include <cstring>
 
-#include "files/input_file.h"
 #include "platform/console.h"
 #include "platform/descriptor.h"
 #include "text/decimal.h"
@@ -17,40 +14,31 @@ namespace {
 
 constexpr int kStandardError = 2;
 
-// A line to standard error as pieces left where they are, written in one go
-// (platform/console.h) when it is done; should its pieces run out first, it
-// goes out as they do.
-class Line {
- public:
-  void add(const char* text) { add(text, std::strlen(text)); }
-  void add(const char* text, std::size_t size) {
-    if (count_ == pieces_.size()) {
-      write();
-    }
-    pieces_[count_++] = {text, size};
-  }
-  // The line cannot be told of a failure: there is nowhere left to say it.
-  void write() {
-    writeLine(kStandardError, pieces_.data(), count_);
-    count_ = 0;
-  }
-
- private:
-  std::array<Bytes, kMostGatheredPieces> pieces_{};
-  std::size_t count_ = 0;
-};
-
 // The system's reason for an errno value, in the words of this tool where
-// the system's would be odd ("Cannot allocate memory"), or what is wrong with
-// an input the tool cannot read.
-const char* reasonFor(int error) {
-  if (error == InputFile::kUtf16Text) {
-    return "is UTF-16 text; save it as UTF-8";
+// the system's would be odd ("Cannot allocate memory").
+const char* reasonFor(int error) { return error == ENOMEM ? "not enough memory" : std::strerror(error); }
+
+// What is wrong with the text of an input the tool cannot read.
+const char* describeFault(TextFault fault) {
+  switch (fault) {
+    case TextFault::none:
+      return "";
+    case TextFault::utf16:
+      return "is UTF-16 text; save it as UTF-8";
+    case TextFault::classicMac:
+      return "has CR line ends (classic Mac); save it with LF or CR LF line ends";
   }
-  if (error == InputFile::kClassicMacText) {
-    return "has CR line ends (classic Mac); save it with LF or CR LF line ends";
+  return "";
+}
+
+// An input's failure, if it has one; whether it said one.
+bool sayInputFailure(const char* path, int error, TextFault fault) {
+  if (error != 0) {
+    complain(path, {reasonFor(error)});
+  } else if (fault != TextFault::none) {
+    complain(path, {describeFault(fault)});
   }
-  return error == ENOMEM ? "not enough memory" : std::strerror(error);
+  return error != 0 || fault != TextFault::none;
 }
 
 // Why the course count cannot size a table.
@@ -125,7 +113,7 @@ void warnAboutTwins(const char* path, const CourseFileReading& catalogue) {
   }
   char count[kGroupedSize];
   const bool one = catalogue.twinNames == 1;
-  Line line;
+  GatheredLine line(kStandardError);
   for (const char* part :
        {"enroll: ", path, ": warning: ", grouped(catalogue.twinNames, count),
         one ? " course name is listed more than once (\"" : " course names are listed more than once (the first: \""}) {
@@ -140,8 +128,7 @@ void warnAboutTwins(const char* path, const CourseFileReading& catalogue) {
 // The course file's line, if it has one; whether it said a failure.
 bool sayHowTheCourseFileEnded(const RunEnd& end) {
   char digits[kDecimalSize];
-  if (end.courseError != 0) {
-    complain(end.coursePath, {reasonFor(end.courseError)});
+  if (sayInputFailure(end.coursePath, end.courseError, end.courseFault)) {
     return true;
   }
   switch (end.run.status) {
@@ -206,8 +193,7 @@ void warnAboutRepeatedSeats(const char* path, const RequestTally& requests) {
 
 // The enrollment file's line, if it has one; whether it said a failure.
 bool sayHowTheEnrollmentFileEnded(const RunEnd& end) {
-  if (end.enrollmentError != 0) {
-    complain(end.enrollmentPath, {reasonFor(end.enrollmentError)});
+  if (sayInputFailure(end.enrollmentPath, end.enrollmentError, end.enrollmentFault)) {
     return true;
   }
   const int without = end.run.requests.withoutStudent;
@@ -256,7 +242,7 @@ bool sayHowStandardOutputEnded(const RunEnd& end) {
 }  // namespace
 
 void sayUsage(const char* program) {
-  Line line;
+  GatheredLine line(kStandardError);
   line.add("Usage: ");
   line.add(program != nullptr && program[0] != '\0' ? program : "enroll");
   line.add(" courseFile enrollmentFile reportFile\n");
@@ -276,7 +262,7 @@ int sayHowTheRunEnded(const RunEnd& end) {
 
 void complain(const char* path, std::initializer_list<const char*> reason) {
   assert(reason.size() + 4 <= kMostGatheredPieces);
-  Line line;
+  GatheredLine line(kStandardError);
   line.add("enroll: ");
   if (path != nullptr) {
     line.add(path);
@@ -289,47 +275,25 @@ void complain(const char* path, std::initializer_list<const char*> reason) {
   line.write();
 }
 
-namespace {
-
-long long millisecondsNow() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-}  // namespace
-
-LoadProgress::LoadProgress(const char* coursePath)
-    : path_(coursePath), shown_(isTerminal(kStandardError)), start_(millisecondsNow()) {
-  watcher_.seen = seen;
-  watcher_.context = this;
-}
-
-void LoadProgress::seen(void* context, int numRead, int numCourses) {
-  auto& progress = *static_cast<LoadProgress*>(context);
+std::size_t sayLoadProgress(const char* coursePath, int numRead, int numCourses, std::size_t shownWidth) {
   static constexpr char kSpaces[] = "                                ";
   // The line points into these until it is written.
   // cppcheck-suppress variableScope
   char read[kGroupedSize];
   // cppcheck-suppress variableScope
   char counted[kGroupedSize];
-  Line line;
+  GatheredLine line(kStandardError);
   line.add("\r");
   std::size_t width = 0;
   if (numRead < numCourses) {
-    if (millisecondsNow() - progress.start_ < 1000) {
-      return;  // a short load shows nothing
-    }
-    for (const char* part : {"enroll: ", progress.path_, ": ", grouped(numRead, read), " of ",
-                             grouped(numCourses, counted), " courses read"}) {
+    for (const char* part : {"enroll: ", coursePath, ": ", grouped(numRead, read), " of ", grouped(numCourses, counted),
+                             " courses read"}) {
       line.add(part);
       width += std::strlen(part);
     }
   }
-  if (width == 0 && progress.width_ == 0) {
-    return;  // nothing shown, nothing to erase
-  }
   // A shorter line, or none, blanks what the last one left.
-  for (std::size_t left = progress.width_ > width ? progress.width_ - width : 0; left > 0;) {
+  for (std::size_t left = shownWidth > width ? shownWidth - width : 0; left > 0;) {
     const std::size_t spaces = std::min(left, sizeof kSpaces - 1);
     line.add(kSpaces, spaces);
     left -= spaces;
@@ -337,6 +301,6 @@ void LoadProgress::seen(void* context, int numRead, int numCourses) {
   if (width == 0) {
     line.add("\r");
   }
-  progress.width_ = width;
   line.write();
+  return width;
 }

@@ -1,10 +1,11 @@
 // Every line the tool writes on standard error, worded here and nowhere else.
 //
-// Each line is "enroll: PATH: reason" (or the usage line), put together in a
-// fixed buffer and written in one piece, so that runs sharing a terminal or a
-// log never interleave inside it and nothing allocates: a line must still
-// come out when memory has run out. A line too long for the buffer is
-// written in several pieces, never cut short.
+// Each line is "enroll: PATH: reason" (or the usage line), gathered as up to
+// kMostGatheredPieces pieces left where they are and written in one piece
+// (writeLine, platform/console.h), so that runs sharing a terminal or a log
+// never interleave inside it and nothing allocates: a line must still come
+// out when memory has run out. A line of more pieces is written in several
+// writes, never cut short.
 
 #ifndef ENROLL_DRIVER_MESSAGES_H_
 #define ENROLL_DRIVER_MESSAGES_H_
@@ -13,7 +14,6 @@
 #include <initializer_list>
 
 #include "driver/run.h"
-#include "files/report_guard.h"
 
 // "Usage: PROGRAM courseFile enrollmentFile reportFile", with "enroll" for a
 // program name that is missing or empty.
@@ -22,62 +22,26 @@ void sayUsage(const char* program);
 // "enroll: not enough memory", for a failure before any file is named.
 void sayOutOfMemory();
 
-// How each file of a run ended, for sayHowTheRunEnded.
-struct RunEnd {
-  RunEnd(const char* courses, const char* enrollment, const char* report)
-      : coursePath(courses), enrollmentPath(enrollment), reportPath(report) {}
-
-  const char* coursePath;
-  const char* enrollmentPath;
-  const char* reportPath;
-  int courseError = 0;      // the files' first failures: errno values, or
-  int enrollmentError = 0;  // InputFile::kUtf16Text for an input
-  int reportError = 0;
-  int leftoverError = 0;                  // the failure to remove the report's new file,
-  const char* leftover = nullptr;         // which is left beside it under this name
-  Refusal refusal = Refusal::none;        // why the report was refused
-  Refusal outputRefusal = Refusal::none;  // why standard output was
-  int outputError = 0;                    // standard output's failure to write
-  RunOutcome run;
-};
-
-// Says what went wrong with each file, one line a file, each file's first
-// failure, in the order course file, enrollment file, report, standard
-// output; a course count that cannot size a table is the course file's. An
-// input that did not fail may have a warning instead: a catalogue that does
-// not match its count, requests without a student name on their line.
-// Returns the exit status: 1 when a line said a failure, otherwise 0.
+// Says what went wrong with each file, each file's first failure, in the
+// order course file, enrollment file, report, standard output: the system's
+// reason, an input's fault of its text (UTF-16, classic Mac line ends), a
+// refusal of the report or of standard output, a course count that cannot
+// size a table (the course file's), and a new file of the report's that is
+// left over. An input that did not fail may have warnings instead: a
+// catalogue that does not match its count or lists a name twice; requests
+// without a student name, naming no course of the catalogue, or giving a
+// student a second seat. Returns the exit status: 1 when a line said a
+// failure, otherwise 0.
 int sayHowTheRunEnded(const RunEnd& end);
 
 // Writes "enroll: PATH: " (or "enroll: " when path is null), the parts of
 // the reason one after another, and a line end.
 void complain(const char* path, std::initializer_list<const char*> reason);
 
-// On a terminal, one line that shows how far a long load of the catalogue has
-// come, "enroll: PATH: 48,000 of 200,000 courses read", rewritten in place and
-// erased when the load ends. It appears only once the load has taken more
-// than a second, and never when standard error is not a terminal. Not
-// copyable.
-class LoadProgress {
- public:
-  explicit LoadProgress(const char* coursePath);
-  LoadProgress(const LoadProgress&) = delete;
-  LoadProgress& operator=(const LoadProgress&) = delete;
-  LoadProgress(LoadProgress&&) = delete;
-  LoadProgress& operator=(LoadProgress&&) = delete;
-  ~LoadProgress() = default;
-
-  // What readCourses is to tell, or nullptr when nothing is to be shown.
-  const LoadWatcher* watcher() const { return shown_ ? &watcher_ : nullptr; }
-
- private:
-  static void seen(void* context, int numRead, int numCourses);
-
-  const char* path_;
-  bool shown_;  // standard error is a terminal
-  long long start_;
-  std::size_t width_ = 0;  // of the line on the terminal now
-  LoadWatcher watcher_;
-};
+// Writes over the progress line now on the terminal, shownWidth columns
+// wide (0 for none), "enroll: PATH: 48,000 of 200,000 courses read", or
+// blanks it out when numRead is numCourses. Returns the width of the line
+// now shown.
+std::size_t sayLoadProgress(const char* coursePath, int numRead, int numCourses, std::size_t shownWidth);
 
 #endif  // ENROLL_DRIVER_MESSAGES_H_

@@ -54,10 +54,10 @@ TEST(MessagesTest, EachFileSaysItsFirstFailureOrItsWarning) {
   cases.push_back({"a course file that cannot be opened", missing,
                    std::string("enroll: c.txt: ") + std::strerror(ENOENT) + "\n", 1});
   RunEnd unicode = ended(RunStatus::notRun);
-  unicode.enrollmentError = InputFile::kUtf16Text;
+  unicode.enrollmentFault = TextFault::utf16;
   cases.push_back({"UTF-16 requests", unicode, "enroll: e.txt: is UTF-16 text; save it as UTF-8\n", 1});
   RunEnd classicMac = ended(RunStatus::notRun);
-  classicMac.enrollmentError = InputFile::kClassicMacText;
+  classicMac.enrollmentFault = TextFault::classicMac;
   cases.push_back({"classic Mac requests", classicMac,
                    "enroll: e.txt: has CR line ends (classic Mac); save it with LF or CR LF line ends\n", 1});
   RunEnd locked = ended(RunStatus::notRun);

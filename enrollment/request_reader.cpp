@@ -2,22 +2,12 @@
 
 #include <cstdint>
 #include <cstring>
-#include <new>
-#include <stdexcept>
 
+#include "catalogue/fits_in_memory.h"
 #include "enrollment/stream_areas.h"
+#include "text/whitespace.h"
 
 namespace {
-
-// Space, tab, LF, VT, FF and CR, as bits of the values up to 32: one compare
-// and one bit test a byte.
-constexpr std::uint64_t kSpaces = (std::uint64_t{1} << ' ') | (std::uint64_t{1} << '\t') | (std::uint64_t{1} << '\n') |
-                                  (std::uint64_t{1} << '\v') | (std::uint64_t{1} << '\f') | (std::uint64_t{1} << '\r');
-
-bool isSpace(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte <= ' ' && ((kSpaces >> byte) & 1U) != 0;
-}
 
 // Where the first whitespace byte of [at, end) stands, or end. Where the
 // machine allows, eight bytes are looked at a time: a byte below '!' sets the
@@ -37,13 +27,13 @@ const char* tokenEnd(const char* at, const char* const end) {
       continue;
     }
     at += __builtin_ctzll(low) / 8;
-    if (isSpace(*at)) {
+    if (isWhitespace(*at)) {
       return at;
     }
     ++at;
   }
 #endif
-  while (at < end && !isSpace(*at)) {
+  while (at < end && !isWhitespace(*at)) {
     ++at;
   }
   return at;
@@ -75,10 +65,10 @@ bool RequestReader::skipSpace() {
   // Most often there is nothing to skip, or one blank.
   const char* next = GetArea::next(in_);
   const char* const last = GetArea::end(in_);
-  if (next < last && !isSpace(*next)) {
+  if (next < last && !isWhitespace(*next)) {
     return false;
   }
-  if (last - next >= 2 && *next == ' ' && !isSpace(next[1])) {
+  if (last - next >= 2 && *next == ' ' && !isWhitespace(next[1])) {
     GetArea::take(in_, next + 1);
     return false;
   }
@@ -86,7 +76,7 @@ bool RequestReader::skipSpace() {
   while (fill()) {
     const char* at = GetArea::next(in_);
     const char* const end = GetArea::end(in_);
-    while (at < end && isSpace(*at)) {
+    while (at < end && isWhitespace(*at)) {
       line_ += *at == '\n' ? 1 : 0;
       ++at;
     }
@@ -115,7 +105,19 @@ bool RequestReader::readCourseName(std::string_view& courseName) {
     return true;
   }
   // The name runs on past the buffer: joined in a string of its own.
-  try {
+  if (!joinCourseName(start, at)) {
+    outOfMemory_ = true;
+    return false;
+  }
+  courseName = courseJoin_;
+  return true;
+}
+
+// Joins in courseJoin_ the bytes from start to at, the end of the buffer,
+// and the rest of the name in the blocks after it. Returns false when there
+// is no memory for it.
+bool RequestReader::joinCourseName(const char* start, const char* at) {
+  return fitsInMemory([&] {
     courseJoin_.assign(start, at);
     while (fill()) {
       start = GetArea::next(in_);
@@ -127,15 +129,7 @@ bool RequestReader::readCourseName(std::string_view& courseName) {
         break;
       }
     }
-  } catch (const std::bad_alloc&) {
-    outOfMemory_ = true;
-    return false;
-  } catch (const std::length_error&) {
-    outOfMemory_ = true;
-    return false;
-  }
-  courseName = courseJoin_;
-  return true;
+  });
 }
 
 std::string_view RequestReader::readStudentName(bool& onLaterLine) {
@@ -151,7 +145,7 @@ std::string_view RequestReader::readStudentName(bool& onLaterLine) {
     ++line_;
     return {start, static_cast<std::size_t>(lineEnd - start)};
   }
-  try {
+  const bool joined = fitsInMemory([&] {
     studentJoin_.assign(start, end);
     GetArea::take(in_, end);
     while (fill()) {
@@ -165,10 +159,8 @@ std::string_view RequestReader::readStudentName(bool& onLaterLine) {
         break;
       }
     }
-  } catch (const std::bad_alloc&) {
-    outOfMemory_ = true;
-    return {};
-  } catch (const std::length_error&) {
+  });
+  if (!joined) {
     outOfMemory_ = true;
     return {};
   }

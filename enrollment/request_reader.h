@@ -46,6 +46,7 @@ class RequestReader {
 
  private:
   bool fill();
+  bool joinCourseName(const char* start, const char* at);
   bool skipSpace();
 
   std::streambuf& in_;

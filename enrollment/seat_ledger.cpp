@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <stdexcept>
+
+#include "catalogue/fits_in_memory.h"
 
 namespace {
 
@@ -136,11 +137,7 @@ char* SeatLedger::newBlockFor(std::size_t size) {
   if (!blocks_.empty()) {
     blocks_.back().used = static_cast<std::size_t>(free_ - blocks_.back().bytes.get());
   }
-  try {
-    blocks_.push_back({std::move(bytes), size});
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  } catch (const std::length_error&) {
+  if (!fitsInMemory([&] { blocks_.push_back({std::move(bytes), size}); })) {
     return nullptr;
   }
   free_ = at + size;

@@ -45,7 +45,7 @@ Verdict verdictOnContents(int fd) {
     if (errno == EBADF || errno == EACCES) {
       verdict.refusal = Refusal::unreadable;
     } else {
-      verdict.readError = errno != 0 ? errno : EIO;
+      verdict.readError = lastError();
     }
     return verdict;
   }

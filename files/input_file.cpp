@@ -4,15 +4,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "files/first_failure.h"
 #include "platform/console.h"
 #include "platform/descriptor.h"
 #include "platform/file_identity.h"
+#include "text/utf8.h"
 
 namespace {
-
-// The UTF-8 encoding of U+FEFF, which some editors put before the text.
-constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
-constexpr std::size_t kByteOrderMarkSize = sizeof kByteOrderMark - 1;
 
 long readDescriptor(void* source, char* data, std::size_t size) {
   return readSome(*static_cast<const int*>(source), data, size);
@@ -66,7 +64,7 @@ bool InputFile::openWith(ReadFunction read, void* source) {
   source_ = source;
   atStart_ = true;
   underflow();
-  return error_ == 0;
+  return !failed();
 }
 
 bool InputFile::close() {
@@ -79,12 +77,18 @@ bool InputFile::close() {
   }
   read_ = nullptr;
   setg(nullptr, nullptr, nullptr);
-  return error_ == 0;
+  return !failed();
 }
 
 void InputFile::fail(int errorNumber) {
-  if (error_ == 0) {
-    error_ = errorNumber != 0 ? errorNumber : EIO;
+  if (fault_ == TextFault::none) {
+    keepFirstFailure(error_, errorNumber);
+  }
+}
+
+void InputFile::refuse(TextFault fault) {
+  if (!failed()) {
+    fault_ = fault;
   }
 }
 
@@ -98,40 +102,14 @@ InputFile::int_type InputFile::underflow() {
   std::size_t count = 0;
   while (count == 0) {
     takeReadError();
-    if (error_ != 0) {
+    if (failed()) {
       return traits_type::eof();
     }
-    if (held_ >= 0) {
-      // The byte read ahead goes on alone: it may end a line that is
-      // complete now, which must not wait for more input.
-      buffer_[0] = static_cast<char>(held_);
-      held_ = -1;
-      count = 1;
-    } else {
-      if (atEnd_) {
-        // A file whose lines end in lone CRs reads as one line: refused
-        // before that line is handed on whole.
-        if (classicMacRefused_ && loneCarriageReturnSeen_ && !lineFeedSeen_) {
-          fail(kClassicMacText);
-        }
-        return traits_type::eof();
-      }
-      count = atStart_ ? readStart() : readBlock();
-      if (count == 0) {
-        continue;  // the end, or a read error
-      }
-      if (atStart_) {
-        atStart_ = false;
-        if (isUtf16(count)) {
-          fail(kUtf16Text);
-          return traits_type::eof();
-        }
-        count = dropByteOrderMark(count);
-        if (count == 0) {
-          continue;
-        }
-      }
+    if (held_ < 0 && atEnd_) {
+      refuseClassicMacAtEnd();
+      return traits_type::eof();
     }
+    count = held_ >= 0 ? takeHeldByte() : readNext();
     if (classicMacRefused_ && !lineFeedSeen_) {
       noteLineEnds(count);
     }
@@ -143,13 +121,49 @@ InputFile::int_type InputFile::underflow() {
   return traits_type::to_int_type(buffer_[0]);
 }
 
-int InputFile::sync() { return error_ != 0 ? -1 : 0; }
+// Hands on the byte read ahead, alone: it may end a line that is complete
+// now, which must not wait for more input. Returns 1.
+std::size_t InputFile::takeHeldByte() {
+  buffer_[0] = static_cast<char>(held_);
+  held_ = -1;
+  return 1;
+}
+
+// The next block, or the first bytes of the file, a UTF-8 byte order mark
+// dropped and a UTF-16 one refused. Returns how many bytes there are to
+// hand on: 0 at the end, after a failure, or when the first bytes were only
+// a mark.
+std::size_t InputFile::readNext() {
+  if (!atStart_) {
+    return readBlock();
+  }
+  const std::size_t count = readStart();
+  if (count == 0) {
+    return 0;
+  }
+  atStart_ = false;
+  if (isUtf16(count)) {
+    refuse(TextFault::utf16);
+    return 0;
+  }
+  return dropByteOrderMark(count);
+}
+
+// At the end: a file whose lines end in lone CRs reads as one line, refused
+// before that line is handed on whole where refusing was asked for.
+void InputFile::refuseClassicMacAtEnd() {
+  if (classicMacRefused_ && loneCarriageReturnSeen_ && !lineFeedSeen_) {
+    refuse(TextFault::classicMac);
+  }
+}
+
+int InputFile::sync() { return failed() ? -1 : 0; }
 
 std::streamsize InputFile::showmanyc() {
   if (held_ >= 0) {
     return 1;
   }
-  if (atEnd_ || error_ != 0 || read_ == nullptr) {
+  if (atEnd_ || failed() || read_ == nullptr) {
     return -1;
   }
   return regular_ ? 1 : 0;
@@ -161,7 +175,7 @@ std::size_t InputFile::readBlock() {
   errno = 0;
   const long count = read_(source_, buffer_.data(), blockSize_);
   if (count < 0) {
-    readError_ = errno != 0 ? errno : EIO;
+    readError_ = lastError();
     return 0;
   }
   atEnd_ = count == 0;
@@ -177,7 +191,7 @@ std::size_t InputFile::readStart() {
     errno = 0;
     const long got = read_(source_, buffer_.data() + count, wanted - count);
     if (got < 0) {
-      readError_ = errno != 0 ? errno : EIO;
+      readError_ = lastError();
       break;
     }
     if (got == 0) {
@@ -202,7 +216,7 @@ int InputFile::peekNext() {
     } else if (got == 0) {
       atEnd_ = true;
     } else {
-      readError_ = errno != 0 ? errno : EIO;
+      readError_ = lastError();
     }
   }
   return held_;

@@ -1,28 +1,27 @@
 // An input file, read as text behind a stream buffer.
 //
-// Each read asks the system for a block and takes what it returns (as
-// read(2) does): a regular file gives whole blocks, while a pipe, a FIFO or a
-// terminal gives each line as soon as it is there, so that a request is
-// decided as it arrives; the end of the input is the first read that returns
-// nothing (one Ctrl-D on a terminal). On Windows the descriptor is in text
-// mode: CR LF reads as LF and a byte 0x1A (Ctrl-Z) ends the input.
-// Elsewhere, reading folds a carriage return that directly precedes a line
-// feed into the line end, so a file with CR LF line ends reads exactly like
-// one with LF ends; a carriage return anywhere else is kept. On every
-// platform a UTF-8 byte order mark (EF BB BF) as the first three bytes is
-// skipped; the same bytes later on are data. A file that begins with a UTF-16
-// byte order mark fails at its open (kUtf16Text). A file with classic Mac
-// line ends -- lone CRs, and no LF at all -- would read as one line: if
-// refuseClassicMacLineEnds() was asked for, it fails when its end is reached,
-// before that line is handed on whole (kClassicMacText); a lone CR in a file
-// that has LF line ends is data.
+// Each read asks the system for a block and takes what it returns (as read(2)
+// does): a regular file gives whole blocks, while a pipe, a FIFO or a terminal
+// gives each line as soon as it is there, so that a request is decided as it
+// arrives; the end of the input is the first read that returns nothing (one
+// Ctrl-D on a terminal). On Windows the descriptor is in text mode: CR LF reads
+// as LF and a byte 0x1A (Ctrl-Z) ends the input. Elsewhere, reading folds a
+// carriage return that directly precedes a line feed into the line end, so a
+// file with CR LF line ends reads exactly like one with LF ends; a carriage
+// return anywhere else is kept. On every platform a UTF-8 byte order mark (EF
+// BB BF) as the first three bytes is skipped; the same bytes later on are data.
+// A file that begins with a UTF-16 byte order mark fails at its open
+// (TextFault::utf16). A file with classic Mac line ends -- lone CRs, and no LF
+// at all -- would read as one line: if refuseClassicMacLineEnds() was asked
+// for, it fails when its end is reached, before that line is handed on whole
+// (TextFault::classicMac); a lone CR in a file that has LF line ends is data.
 //
-// The first failure -- opening, reading or closing -- is kept as an errno
-// value so that the caller can name it. Bytes read before a read error are
-// handed on first; the error counts once they are used up, so that a reader
-// knows that a line it is still reading was cut off, and that a whole one was
-// not. After a failure, reading sees the end of the file. A stream on an
-// InputFile learns of a read failure from rdbuf()->pubsync(), which then
+// The first failure -- opening, reading or closing, an errno value, or a
+// TextFault -- is kept so that the caller can name it. Bytes read before a read
+// error are handed on first; the error counts once they are used up, so that a
+// reader knows that a line it is still reading was cut off, and that a whole
+// one was not. After a failure, reading sees the end of the file. A stream on
+// an InputFile learns of a read failure from rdbuf()->pubsync(), which then
 // returns -1. Nothing allocates once the InputFile exists. Not copyable.
 
 #ifndef ENROLL_FILES_INPUT_FILE_H_
@@ -32,14 +31,16 @@
 #include <cstddef>
 #include <streambuf>
 
+// What the tool cannot read in an input that the system read well; no
+// errno value names it.
+enum class TextFault {
+  none,
+  utf16,       // it begins with a UTF-16 byte order mark (FF FE or FE FF)
+  classicMac,  // its line ends are lone CRs
+};
+
 class InputFile : public std::streambuf {
  public:
-  // Not errno values: the failure of an input that begins with a UTF-16
-  // byte order mark (FF FE or FE FF), which this tool cannot read, and of
-  // one whose line ends are lone CRs.
-  static constexpr int kUtf16Text = -1;
-  static constexpr int kClassicMacText = -2;
-
   // How many bytes one read asks for.
   static constexpr std::size_t kBlockSize = 16384;
 
@@ -55,7 +56,7 @@ class InputFile : public std::streambuf {
   InputFile& operator=(const InputFile&) = delete;
   ~InputFile() override;
 
-  // Makes a file of classic Mac line ends a failure (kClassicMacText).
+  // Makes a file of classic Mac line ends a failure (TextFault::classicMac).
   // REQUIRES: the file is not open yet.
   void refuseClassicMacLineEnds() { classicMacRefused_ = true; }
 
@@ -77,9 +78,15 @@ class InputFile : public std::streambuf {
   // failure its reader found (no memory for what it read, say).
   void fail(int errorNumber);
 
-  // The errno value of the first failure (or kUtf16Text, kClassicMacText),
-  // or 0.
+  // The errno value of the first failure, or 0 when there was none or it
+  // was a fault().
   int error() const { return error_; }
+
+  // The first failure when it was a fault of the text, or TextFault::none.
+  TextFault fault() const { return fault_; }
+
+  // Whether anything failed.
+  bool failed() const { return error_ != 0 || fault_ != TextFault::none; }
 
   // The descriptor the file is open on, or -1.
   int descriptor() const { return fd_; }
@@ -94,6 +101,10 @@ class InputFile : public std::streambuf {
 
  private:
   bool openWith(ReadFunction read, void* source);
+  void refuse(TextFault fault);
+  std::size_t takeHeldByte();
+  std::size_t readNext();
+  void refuseClassicMacAtEnd();
   std::size_t readBlock();
   std::size_t readStart();
   int peekNext();
@@ -116,6 +127,7 @@ class InputFile : public std::streambuf {
   bool lineFeedSeen_ = false;            // the file has a LF
   bool loneCarriageReturnSeen_ = false;  // and before it, a CR that no LF follows
   int error_ = 0;
+  TextFault fault_ = TextFault::none;
   int readError_ = 0;  // a read failure behind the bytes still in the buffer
   std::array<char, kBlockSize> buffer_{};
 };

@@ -80,7 +80,8 @@ TEST(InputFileTest, UnicodeTextFromNotepadFailsAtTheOpen) {
     for (const std::string& bytes : {littleEndian, bigEndian, std::string("\xFF\xFE")}) {
       InputFile text(blockSize);
       EXPECT_FALSE(text.open(folder.write("unicode.txt", bytes).c_str()));
-      EXPECT_EQ(text.error(), InputFile::kUtf16Text);
+      EXPECT_EQ(text.fault(), TextFault::utf16);
+      EXPECT_EQ(text.error(), 0);
       std::istream in(&text);
       EXPECT_EQ(in.get(), EOF);
     }
@@ -144,7 +145,16 @@ struct Pieces {
 };
 
 // What a reader gets of pieces through an InputFile, and the file's failure.
-std::pair<std::string, int> readPieces(Pieces pieces, bool refuseClassicMac = false) {
+struct Read {
+  std::string text;
+  int error = 0;
+  TextFault fault = TextFault::none;
+  bool operator==(const Read& other) const {
+    return text == other.text && error == other.error && fault == other.fault;
+  }
+};
+
+Read readPieces(Pieces pieces, bool refuseClassicMac = false) {
   InputFile file;
   if (refuseClassicMac) {
     file.refuseClassicMacLineEnds();
@@ -152,18 +162,18 @@ std::pair<std::string, int> readPieces(Pieces pieces, bool refuseClassicMac = fa
   file.open(Pieces::read, &pieces);
   std::istream in(&file);
   std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return {text, file.error()};
+  return {text, file.error(), file.fault()};
 }
 
 TEST(InputFileTest, TakesWhatEachReadGives) {
-  const std::vector<std::pair<Pieces, std::pair<std::string, int>>> cases = {
+  const std::vector<std::pair<Pieces, Read>> cases = {
       {{{"A Al\n", "B Bo\n"}}, {"A Al\nB Bo\n", 0}},
-      {{{"\xEF", "\xBB", "\xBF", "A\n"}}, {"A\n", 0}},         // a mark in three reads
-      {{{"\xFF", "\xFE", "3"}}, {"", InputFile::kUtf16Text}},  // and UTF-16's in two
-      {{{"A Al\r", "\nB"}}, {"A Al\nB", 0}},                   // CR LF across two reads
-      {{{"A Al\n", "", "B Bo\n"}}, {"A Al\n", 0}},             // one Ctrl-D ends it
-      {{{"A Al\n", nullptr, "B Bo\n"}}, {"A Al\n", EIO}},      // a failure ends it
-      {{{"A Al\r", nullptr, "\nB"}}, {"A Al\r", EIO}},         // the look past a CR fails
+      {{{"\xEF", "\xBB", "\xBF", "A\n"}}, {"A\n", 0}},       // a mark in three reads
+      {{{"\xFF", "\xFE", "3"}}, {"", 0, TextFault::utf16}},  // and UTF-16's in two
+      {{{"A Al\r", "\nB"}}, {"A Al\nB", 0}},                 // CR LF across two reads
+      {{{"A Al\n", "", "B Bo\n"}}, {"A Al\n", 0}},           // one Ctrl-D ends it
+      {{{"A Al\n", nullptr, "B Bo\n"}}, {"A Al\n", EIO}},    // a failure ends it
+      {{{"A Al\r", nullptr, "\nB"}}, {"A Al\r", EIO}},       // the look past a CR fails
   };
   for (const auto& [pieces, expected] : cases) {
     EXPECT_EQ(readPieces(pieces), expected) << pieces.pieces.size() << " pieces, the first " << pieces.pieces[0];
@@ -186,21 +196,21 @@ TEST(InputFileTest, ALineIsHandedOnAsSoonAsItEnds) {
 TEST(InputFileTest, ClassicMacLineEndsAreRefusedWhereAsked) {
   struct Case {
     Pieces pieces;
-    int error;
+    TextFault fault;
   };
   const std::vector<Case> cases = {
-      {{{"A Al\rB Bo\r"}}, InputFile::kClassicMacText},
-      {{{"A Al\r"}}, InputFile::kClassicMacText},
-      {{{"A Al\r", "B Bo\r"}}, InputFile::kClassicMacText},
-      {{{"A Al\r\nB Bo\r\n"}}, 0},
-      {{{"A Al\r", "\n"}}, 0},       // CR LF across two reads
-      {{{"A Bo\rb\r\nA Cy\r"}}, 0},  // a CR in a file of LF line ends is data
-      {{{"A Al"}}, 0},
-      {{{""}}, 0},
+      {{{"A Al\rB Bo\r"}}, TextFault::classicMac},
+      {{{"A Al\r"}}, TextFault::classicMac},
+      {{{"A Al\r", "B Bo\r"}}, TextFault::classicMac},
+      {{{"A Al\r\nB Bo\r\n"}}, TextFault::none},
+      {{{"A Al\r", "\n"}}, TextFault::none},       // CR LF across two reads
+      {{{"A Bo\rb\r\nA Cy\r"}}, TextFault::none},  // a CR in a file of LF line ends is data
+      {{{"A Al"}}, TextFault::none},
+      {{{""}}, TextFault::none},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(readPieces(c.pieces, true).second, c.error) << c.pieces.pieces[0];
-    EXPECT_EQ(readPieces(c.pieces, false).second, 0) << c.pieces.pieces[0];
+    EXPECT_EQ(readPieces(c.pieces, true).fault, c.fault) << c.pieces.pieces[0];
+    EXPECT_EQ(readPieces(c.pieces, false).fault, TextFault::none) << c.pieces.pieces[0];
   }
 }
 

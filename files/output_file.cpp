@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "files/first_failure.h"
 #include "platform/console.h"
 #include "platform/descriptor.h"
 
@@ -31,11 +32,7 @@ bool OutputFile::close() {
   return error_ == 0;
 }
 
-void OutputFile::fail(int errorNumber) {
-  if (error_ == 0) {
-    error_ = errorNumber != 0 ? errorNumber : EIO;
-  }
-}
+void OutputFile::fail(int errorNumber) { keepFirstFailure(error_, errorNumber); }
 
 OutputFile::int_type OutputFile::overflow(int_type ch) {
   if (fd_ < 0 || !writeOut()) {

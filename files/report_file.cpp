@@ -230,7 +230,7 @@ int ReportFile::replace(int original) {
   errno = 0;
   const int fd = replacement_.begin(place_);
   if (fd < 0) {
-    return errno != 0 ? errno : EIO;
+    return lastError();
   }
   // The bits come last, at commit(): a write would clear set-user and
   // set-group bits.
@@ -250,7 +250,7 @@ void ReportFile::writeInPlaceLater(int fd) {
   errno = 0;
   const int scratch = createScratchFile();
   if (scratch < 0) {
-    fail(errno != 0 ? errno : EIO);
+    fail(lastError());
     closeDescriptor(fd);
     return;
   }
@@ -266,7 +266,7 @@ void ReportFile::copyInPlace(int from, int to) {
   errno = 0;
   const long long size = sizeFromStart(from);
   if (size < 0) {
-    fail(errno != 0 ? errno : EIO);
+    fail(lastError());
     return;
   }
   const int locked = lockWhileOpen(to);
@@ -294,7 +294,7 @@ void ReportFile::copyInPlace(int from, int to) {
 void ReportFile::replaceInPlace() {
   const int fd = openInPlace(place_, false);
   if (fd < 0) {
-    fail(errno != 0 ? errno : EIO);
+    fail(lastError());
     return;
   }
   if (!sameRegularFile(identityOfDescriptor(fd), checked_)) {

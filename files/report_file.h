@@ -52,6 +52,8 @@ class ReportFile : public OutputFile {
   // The report at path, guarded by guard. Nothing is touched yet. path must
   // stay valid for the ReportFile's life.
   ReportFile(const char* path, const ReportGuard& guard);
+  ReportFile(const ReportFile&) = delete;
+  ReportFile& operator=(const ReportFile&) = delete;
   ~ReportFile() override;
 
   // Step 1. Returns whether the run may go on; refusal() or error() tells

@@ -5,8 +5,9 @@
 // rest is the file.
 //
 // Read whole, the file must give exactly the model's text (CR LF folded to LF,
-// any other CR kept); a file that begins as UTF-16 must fail at its open. Read as a course file, the count reader must
-// give the model's verdict and value, and leave the stream just after the count.
+// any other CR kept); a file that begins as UTF-16 must fail at its open. Read
+// as a course file, the count reader must give the model's verdict and value,
+// and leave the stream just after the count.
 
 #include <algorithm>
 #include <cstddef>
@@ -74,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     InputFile file(blockSize);
     Bytes source{&bytes, most};
     check(!file.open(Bytes::read, &source));
-    check(file.error() == InputFile::kUtf16Text);
+    check(file.fault() == TextFault::utf16);
     std::istream in(&file);
     check(in.get() == std::istream::traits_type::eof());
     check(!file.close());

@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cerrno>
 
+#include "platform/system_calls.h"
+
 namespace {
 
 // What a write to fd that returned written, with errno as it left it, ends
@@ -20,13 +22,13 @@ int failureOf(int fd, long written) {
   if (errno == EAGAIN || errno == EWOULDBLOCK) {
     return waitUntilWritable(fd);
   }
-  return errno == EINTR ? 0 : errno != 0 ? errno : EIO;
+  return errno == EINTR ? 0 : lastError();
 }
 
 }  // namespace
 
-// Every decision line and every block goes through here: a loop over one
-// piece of its own, kept lean.
+// Every decision line and every block goes through here: one piece, with
+// nothing to gather.
 int writeAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     errno = 0;
@@ -73,4 +75,17 @@ int writeAllGathered(int fd, const Bytes pieces[], std::size_t count) {
     }
   }
   return 0;
+}
+
+int openForWritingUntruncated(const char* path) {
+  const int fd = openWritable(path, true);
+  // A file that may be written but not read is still opened.
+  return fd < 0 && errno == EACCES ? openWritable(path, false) : fd;
+}
+
+int openForWritingOnly(const char* path) { return openWritable(path, false); }
+
+long long sizeFromStart(int fd) {
+  const long long size = seekToEnd(fd);
+  return size < 0 || seekToStart(fd) != 0 ? -1 : size;
 }

@@ -6,7 +6,15 @@
 #ifndef ENROLL_PLATFORM_DESCRIPTOR_H_
 #define ENROLL_PLATFORM_DESCRIPTOR_H_
 
+#include <cerrno>
 #include <cstddef>
+
+// The room for a path or a name that the tool keeps, with its NUL: PATH_MAX
+// on Linux.
+constexpr std::size_t kPathSize = 4096;
+
+// The errno value of a call that has just failed: EIO where it set none.
+inline int lastError() { return errno != 0 ? errno : EIO; }
 
 // Opens path for reading, in text mode. Returns the descriptor, or -1 with
 // errno set.
@@ -102,11 +110,12 @@ int truncateToEmpty(int fd);
 // Returns the descriptor, or -1 with errno set.
 int createScratchFile();
 
-// Makes sure that the file open on fd has room for size bytes from its
-// start, so that writing them cannot run out of space; its bytes and its
-// size are left as they are where the system can reserve room beyond a
-// file's end (Linux), and it is made size bytes long elsewhere. Returns 0, or the errno value of the failure (ENOSPC,
-// EFBIG, EDQUOT). Where the file system cannot reserve room, it is not reserved.
+// Makes sure that the file open on fd has room for size bytes from its start,
+// so that writing them cannot run out of space; its bytes and its size are left
+// as they are where the system can reserve room beyond a file's end (Linux),
+// and it is made size bytes long elsewhere. Returns 0, or the errno value of
+// the failure (ENOSPC, EFBIG, EDQUOT). Where the file system cannot reserve
+// room, it is not reserved.
 int reserveSpace(int fd, long long size);
 
 // Waits until no other process holds the file open on fd locked, then

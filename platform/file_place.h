@@ -19,6 +19,7 @@
 
 #include <cstddef>
 
+#include "platform/descriptor.h"
 #include "platform/file_identity.h"
 
 // What findPlace and renameInPlace return when the answer is not an errno
@@ -28,11 +29,12 @@ constexpr int kPlaceChanged = -1002;   // the name no longer leads to the file c
 
 // The folder and name of a file. Not copyable.
 struct FilePlace {
-  static constexpr std::size_t kNameSize = 4096;
+  static constexpr std::size_t kNameSize = kPathSize;
 
   FilePlace() = default;
   FilePlace(const FilePlace&) = delete;
   FilePlace& operator=(const FilePlace&) = delete;
+  ~FilePlace() = default;
 
   int folder = -1;  // the open folder (POSIX), or -1
   // The name of a link the system resolves itself (/proc/self/fd/N,
@@ -102,14 +104,13 @@ bool mayGiveOwnerInPlace(const FilePlace& place);
 // path).
 constexpr std::size_t kBesideNameSize = FilePlace::kNameSize + 64;
 
-// Creates a new, empty file in the place's folder, named after the place's
-// name and this process (".NAME.enroll-PID-XXXXXX", NAME shortened so that
-// the whole fits in a name), exclusively, readable and writable by its owner
-// alone, and locked as long as it is open, so that another run can tell it
-// is alive. On Windows it is marked to be deleted when it is last closed,
-// until renameInPlace gives it its name, so that a run ended in any way
-// leaves nothing. Its name goes to name. Returns the descriptor, or -1 with errno
-// set.
+// Creates a new, empty file in the place's folder, named after the place's name
+// and this process (".NAME.enroll-PID-XXXXXX", NAME shortened so that the whole
+// fits in a name), exclusively, readable and writable by its owner alone, and
+// locked as long as it is open, so that another run can tell it is alive. On
+// Windows it is marked to be deleted when it is last closed, until
+// renameInPlace gives it its name, so that a run ended in any way leaves
+// nothing. Its name goes to name. Returns the descriptor, or -1 with errno set.
 int createBesideInPlace(const FilePlace& place, char (&name)[kBesideNameSize]);
 
 // Removes the new files that runs which are gone left beside the place (a

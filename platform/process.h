@@ -9,6 +9,9 @@
 // on Windows.
 void keepStandardDescriptorsOpen();
 
+// The system's number of this process.
+long processId();
+
 // Makes a write to a pipe whose reader went away (enroll ... | head -1) fail
 // with EPIPE instead of ending the process, so that the report is still
 // written in full. Windows has no such signal.
@@ -26,16 +29,16 @@ void failWritesBeyondTheSizeLimit();
 int limitThatStopsNewFiles(int descriptors, bool toRegularFile);
 
 // Arranges that the file name in the folder open on folder (-1: the current
-// one), a file not yet in its place, is removed if a signal ends the process
-// -- every signal that ends a process by default and can be caught: SIGINT,
+// one), a file not yet in its place, is removed if a signal ends the process --
+// every signal that ends a process by default and can be caught: SIGINT,
 // SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
 // SIGXCPU, SIGABRT, the crashes (SIGBUS, SIGSEGV, SIGFPE, SIGILL, SIGTRAP,
 // SIGSYS), SIGPWR, SIGIO, SIGSTKFLT and the real-time signals --, before the
 // signal ends it as it would have (a fault of the process's own meets the
 // handler that was there before, a sanitizer's say); a signal the process
-// ignores stays ignored. name is copied (at most 4095
-// bytes: a longer one is not removed). Only one file at a time. Windows:
-// nothing is arranged.
+// ignores stays ignored. name is copied (shorter than kPathSize bytes,
+// platform/descriptor.h: a longer one is not removed). Only one file at a time.
+// Windows: nothing is arranged.
 void removeOnFatalSignal(int folder, const char* name);
 
 // Forgets the file: it is in its place, or gone.

@@ -1,17 +1,18 @@
 #include "report/report_shape.h"
 
-namespace {
-
-// Whitespace other than the line ends, CR and LF.
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
-
-// The UTF-8 encoding of U+FEFF.
-constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
-constexpr std::size_t kByteOrderMarkSize = sizeof kByteOrderMark - 1;
-
-}  // namespace
+#include "text/utf8.h"
+#include "text/whitespace.h"
 
 bool ReportShape::take(const char* bytes, std::size_t size) {
+  for (std::size_t k = takeMark(bytes, size); k < size && !broken_; ++k) {
+    takeByte(bytes[k]);
+  }
+  return !broken_;
+}
+
+// Takes what of the first size bytes may be a byte order mark at the start
+// of the file; returns how many.
+std::size_t ReportShape::takeMark(const char* bytes, std::size_t size) {
   std::size_t k = 0;
   for (; atStart_ && k < size; ++k) {
     if (bytes[k] != kByteOrderMark[markBytes_]) {
@@ -22,46 +23,46 @@ bool ReportShape::take(const char* bytes, std::size_t size) {
     }
     atStart_ = ++markBytes_ < kByteOrderMarkSize;
   }
-  for (; k < size && !broken_; ++k) {
-    const char c = bytes[k];
-    if (c == '\n') {
-      broken_ = !lineIsReport();
-      length_ = 0;
-      quoted_ = blank_ = carriageReturn_ = digitsFollowQuote_ = false;
-      digits_ = 0;
-      continue;
-    }
-    if (carriageReturn_) {
-      broken_ = true;  // a CR inside a line
-      break;
-    }
-    if (c == '\r') {
-      carriageReturn_ = true;
-      continue;
-    }
-    if (length_ == 0) {
-      quoted_ = c == '"';
-      blank_ = isBlank(c);
-      broken_ = !quoted_ && !blank_;
-    } else if (blank_) {
-      broken_ = !isBlank(c);
-    } else if (isBlank(c)) {
-      broken_ = true;  // no name holds whitespace
-    } else if (c >= '0' && c <= '9') {
-      if (digits_ == 0) {
-        // The opening quote is the line's first byte; the closing one comes
-        // after it.
-        digitsFollowQuote_ = length_ >= 3 && previous_ == ',' && beforePrevious_ == '"';
-      }
-      ++digits_;
-    } else {
-      digits_ = 0;
-    }
-    beforePrevious_ = previous_;
-    previous_ = c;
-    ++length_;
+  return k;
+}
+
+void ReportShape::takeByte(char c) {
+  if (c == '\n') {
+    broken_ = !lineIsReport();
+    length_ = 0;
+    quoted_ = blank_ = carriageReturn_ = digitsFollowQuote_ = false;
+    digits_ = 0;
+    return;
   }
-  return !broken_;
+  if (carriageReturn_) {
+    broken_ = true;  // a CR inside a line
+    return;
+  }
+  if (c == '\r') {
+    carriageReturn_ = true;
+    return;
+  }
+  if (length_ == 0) {
+    quoted_ = c == '"';
+    blank_ = isBlank(c);
+    broken_ = !quoted_ && !blank_;
+  } else if (blank_) {
+    broken_ = !isBlank(c);
+  } else if (isBlank(c)) {
+    broken_ = true;  // no name holds whitespace
+  } else if (c >= '0' && c <= '9') {
+    if (digits_ == 0) {
+      // The opening quote is the line's first byte; the closing one comes
+      // after it.
+      digitsFollowQuote_ = length_ >= 3 && previous_ == ',' && beforePrevious_ == '"';
+    }
+    ++digits_;
+  } else {
+    digits_ = 0;
+  }
+  beforePrevious_ = previous_;
+  previous_ = c;
+  ++length_;
 }
 
 bool ReportShape::holds() const {

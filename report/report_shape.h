@@ -26,6 +26,8 @@ class ReportShape {
   bool holds() const;
 
  private:
+  std::size_t takeMark(const char* bytes, std::size_t size);
+  void takeByte(char c);
   bool lineIsReport() const;
 
   bool atStart_ = true;             // still in the bytes a byte order mark may take

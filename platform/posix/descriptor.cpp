@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/system_calls.h"
+
 int openForReading(const char* path) {
   int fd = -1;
   do {
@@ -54,8 +56,6 @@ int waitUntilWritable(int fd) {
   return ready < 0 ? errno : 0;
 }
 
-namespace {
-
 int openWritable(const char* path, bool reading) {
   int fd = -1;
   do {
@@ -63,16 +63,6 @@ int openWritable(const char* path, bool reading) {
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
-
-}  // namespace
-
-int openForWritingUntruncated(const char* path) {
-  const int fd = openWritable(path, true);
-  // A file that may be written but not read is still opened.
-  return fd < 0 && errno == EACCES ? openWritable(path, false) : fd;
-}
-
-int openForWritingOnly(const char* path) { return openWritable(path, false); }
 
 // The data and what it takes to read it back (its size) are enough: the name
 // comes with the rename. On Linux fdatasync says just that, and spares the
@@ -104,10 +94,7 @@ long readSome(int fd, char* data, std::size_t size) {
   return static_cast<long>(count);
 }
 
-long long sizeFromStart(int fd) {
-  const long long size = lseek(fd, 0, SEEK_END);
-  return size < 0 || seekToStart(fd) != 0 ? -1 : size;
-}
+long long seekToEnd(int fd) { return lseek(fd, 0, SEEK_END); }
 
 int seekToStart(int fd) { return lseek(fd, 0, SEEK_SET) == 0 ? 0 : errno; }
 
@@ -121,7 +108,7 @@ int createScratchFile() {
   }
 #endif
   const char* folder = std::getenv("TMPDIR");
-  char path[4096];
+  char path[kPathSize];
   std::snprintf(path, sizeof path, "%s/.enroll-XXXXXX", folder != nullptr && folder[0] != '\0' ? folder : "/tmp");
   const int fd = mkstemp(path);
   if (fd >= 0) {

@@ -14,8 +14,9 @@
 namespace {
 
 #ifdef __linux__
-// Copies every extended attribute of from to to, but the security labels. Returns 0, or the errno
-// value of the first failure; a file system without them has none to copy.
+// Copies every extended attribute of from to to, but the security labels.
+// Returns 0, or the errno value of the first failure; a file system without
+// them has none to copy.
 int keepExtendedAttributes(int from, int to) {
   std::array<char, 16384> names{};
   const ssize_t listed = flistxattr(from, names.data(), names.size());

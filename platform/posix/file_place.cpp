@@ -16,7 +16,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
+
+#include "platform/system_calls.h"
 
 #ifndef O_PATH
 #define O_PATH O_RDONLY
@@ -337,62 +338,15 @@ int mayWriteInPlace(const FilePlace& place) {
              : errno;
 }
 
-namespace {
+std::size_t nameStartInPlace(const FilePlace& /*place*/) { return 0; }
 
-constexpr char kMark[] = ".enroll-";
-
-// The room for one file's number in hexadecimal.
-constexpr std::size_t kNumberRoom = 16;
-
-// Writes ".NAME.enroll-" for the place's name into prefix, NAME shortened
-// (at a character's start) so that the pid, a dash and six letters still fit
-// in a name of 255 bytes, and the three numbers of the name a new file
-// takes just before its exchange (see renameInPlace); returns its length.
-std::size_t besidePrefix(const FilePlace& place, char (&prefix)[kBesideNameSize]) {
-  constexpr std::size_t kRoom = 255 - 1 - (sizeof kMark - 1) - 10 - 1 - 6 - 3 * (1 + kNumberRoom);
-  std::size_t length = std::strlen(place.name);
-  if (length > kRoom) {
-    length = kRoom;
-    while (length > 0 && (static_cast<unsigned char>(place.name[length]) & 0xC0) == 0x80) {
-      --length;
-    }
+int createNewInPlace(const FilePlace& place, const char* name) {
+  const int fd = retryOpenat(place.folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+  if (fd >= 0) {
+    // The lock lasts as long as the file is open in this process.
+    flock(fd, LOCK_EX | LOCK_NB);
   }
-  prefix[0] = '.';
-  std::memcpy(prefix + 1, place.name, length);
-  std::memcpy(prefix + 1 + length, kMark, sizeof kMark);
-  return 1 + length + sizeof kMark - 1;
-}
-
-}  // namespace
-
-int createBesideInPlace(const FilePlace& place, char (&name)[kBesideNameSize]) {
-  const std::size_t prefix = besidePrefix(place, name);
-  const long pid = static_cast<long>(getpid());
-  static unsigned long long counter = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    unsigned long long value = static_cast<unsigned long long>(now.tv_nsec) ^
-                               (static_cast<unsigned long long>(now.tv_sec) << 30) ^
-                               (++counter * 0x9E3779B97F4A7C15ULL);
-    char letters[7];
-    for (char& letter : letters) {
-      letter = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"[value % 62];
-      value /= 62;
-    }
-    letters[6] = '\0';
-    std::snprintf(name + prefix, sizeof name - prefix, "%ld-%s", pid, letters);
-    const int fd = retryOpenat(place.folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-    if (fd >= 0) {
-      // The lock lasts as long as the file is open in this process.
-      flock(fd, LOCK_EX | LOCK_NB);
-      return fd;
-    }
-    if (errno != EEXIST) {
-      return -1;
-    }
-  }
-  return -1;
+  return fd;
 }
 
 namespace {

@@ -10,6 +10,10 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/descriptor.h"
+
+long processId() { return static_cast<long>(getpid()); }
+
 void keepStandardDescriptorsOpen() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
@@ -93,7 +97,7 @@ void forEachFatalSignal(Act act) {
 
 // The file to remove, for the handler: a copy of its own, and whether it is
 // to be removed. A handler may only touch such plain data.
-char removalPath[4096];
+char removalPath[kPathSize];
 int removalFolder = AT_FDCWD;
 volatile std::sig_atomic_t removalArmed = 0;
 bool handlersInstalled = false;

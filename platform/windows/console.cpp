@@ -57,50 +57,61 @@ bool isConsole(int fd) {
 
 bool isTerminal(int fd) { return isConsole(fd); }
 
+namespace {
+
+// Adds the valid UTF-8 sequence at data[at] to line as UTF-16, or a LF as
+// CR LF. Returns where the next byte is, or 0 when line has no room.
+std::size_t addUtf8(ConsoleLine& line, const char* data, std::size_t size, std::size_t at) {
+  if (!line.reserve(2)) {
+    return 0;
+  }
+  if (data[at] == '\n') {
+    line.add(L'\r');
+    line.add(L'\n');
+    return at + 1;
+  }
+  char32_t codePoint = 0;
+  const std::size_t length = utf8Sequence(data + at, size - at, codePoint);
+  char16_t units[2] = {};
+  const std::size_t count = utf16Units(codePoint, units);
+  for (std::size_t k = 0; k < count; ++k) {
+    line.add(static_cast<wchar_t>(units[k]));
+  }
+  return at + length;
+}
+
+// Adds the bytes from data[at] up to the next valid UTF-8 or LF (at most
+// kAnsiRun) to line as the ANSI code page reads them, together, so that a
+// character of two bytes there (code page 932) stays one. Returns where the
+// next byte is, or 0 when line has no room.
+std::size_t addAnsiRun(ConsoleLine& line, const char* data, std::size_t size, std::size_t at) {
+  std::size_t end = at + 1;
+  char32_t ignored = 0;
+  while (end < size && end - at < kAnsiRun && data[end] != '\n' && utf8Sequence(data + end, size - end, ignored) == 0) {
+    ++end;
+  }
+  if (!line.reserve(kAnsiRun)) {
+    return 0;
+  }
+  const int units =
+      MultiByteToWideChar(CP_ACP, 0, data + at, static_cast<int>(end - at), line.end(), static_cast<int>(line.left()));
+  line.grow(units > 0 ? static_cast<std::size_t>(units) : 0);
+  return end;
+}
+
+}  // namespace
+
 int writeToConsole(int fd, const char* data, std::size_t size) {
   ConsoleLine line(reinterpret_cast<HANDLE>(_get_osfhandle(fd)));
-  std::size_t at = 0;
-  bool ok = true;
-  while (ok && at < size) {
-    if (data[at] == '\n') {
-      ok = line.reserve(2);
-      if (ok) {
-        line.add(L'\r');
-        line.add(L'\n');
-      }
-      ++at;
-      continue;
-    }
-    char32_t codePoint = 0;
-    const std::size_t length = utf8Sequence(data + at, size - at, codePoint);
-    if (length > 0) {
-      ok = line.reserve(2);
-      char16_t units[2] = {};
-      const std::size_t count = utf16Units(codePoint, units);
-      for (std::size_t k = 0; ok && k < count; ++k) {
-        line.add(static_cast<wchar_t>(units[k]));
-      }
-      at += length;
-    } else {
-      // The bytes up to the next valid UTF-8 go through the ANSI code page
-      // together, so that a character of two bytes there (code page 932)
-      // stays one.
-      std::size_t end = at + 1;
-      char32_t ignored = 0;
-      while (end < size && end - at < kAnsiRun && data[end] != '\n' &&
-             utf8Sequence(data + end, size - end, ignored) == 0) {
-        ++end;
-      }
-      ok = line.reserve(kAnsiRun);
-      if (ok) {
-        const int units = MultiByteToWideChar(CP_ACP, 0, data + at, static_cast<int>(end - at), line.end(),
-                                              static_cast<int>(line.left()));
-        line.grow(units > 0 ? static_cast<std::size_t>(units) : 0);
-      }
-      at = end;
+  char32_t ignored = 0;
+  for (std::size_t at = 0; at < size;) {
+    const bool utf8 = data[at] == '\n' || utf8Sequence(data + at, size - at, ignored) > 0;
+    at = utf8 ? addUtf8(line, data, size, at) : addAnsiRun(line, data, size, at);
+    if (at == 0) {
+      return EIO;
     }
   }
-  return ok && line.flush() ? 0 : EIO;
+  return line.flush() ? 0 : EIO;
 }
 
 int writeLine(int fd, const Bytes pieces[], std::size_t count) {

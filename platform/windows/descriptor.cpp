@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/system_calls.h"
 #include "platform/wide_name.h"
 
 int openForReading(const char* path) {
@@ -54,8 +55,6 @@ long writeSome(int fd, const Bytes pieces[], std::size_t count) {
 
 int waitUntilWritable(int /*fd*/) { return 0; }
 
-namespace {
-
 int openWritable(const char* path, bool reading) {
   const WideName name(path);
   if (name.get() == nullptr) {
@@ -63,16 +62,6 @@ int openWritable(const char* path, bool reading) {
   }
   return _wopen(name.get(), (reading ? _O_RDWR : _O_WRONLY) | _O_CREAT | _O_TEXT | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
 }
-
-}  // namespace
-
-int openForWritingUntruncated(const char* path) {
-  const int fd = openWritable(path, true);
-  // A file that may be written but not read is still opened.
-  return fd < 0 && errno == EACCES ? openWritable(path, false) : fd;
-}
-
-int openForWritingOnly(const char* path) { return openWritable(path, false); }
 
 int syncToDisk(int fd) { return _commit(fd) == 0 ? 0 : errno; }
 
@@ -99,10 +88,7 @@ long readSome(int fd, char* data, std::size_t size) {
   return _read(fd, data, size > 0x40000000u ? 0x40000000u : static_cast<unsigned>(size));
 }
 
-long long sizeFromStart(int fd) {
-  const long long size = _lseeki64(fd, 0, SEEK_END);
-  return size < 0 || seekToStart(fd) != 0 ? -1 : size;
-}
+long long seekToEnd(int fd) { return _lseeki64(fd, 0, SEEK_END); }
 
 int seekToStart(int fd) { return _lseeki64(fd, 0, SEEK_SET) == 0 ? 0 : errno; }
 

@@ -11,67 +11,10 @@
 #include <type_traits>
 
 #include "platform/descriptor.h"
+#include "platform/system_calls.h"
 #include "platform/wide_name.h"
 
 namespace {
-
-// Creates a new, empty file beside target, named .NAME.enroll-XXXXXX for a
-// target NAME, exclusively, in text mode. Its path goes to path, which holds
-// size bytes. Returns the descriptor, or -1 with errno set.
-int createBeside(const char* target, char* path, std::size_t size) {
-  // The folder part of target, up to and with its last separator, then the
-  // name.
-  const std::size_t length = std::strlen(target);
-  std::size_t name = length;
-  while (name > 0 && target[name - 1] != '/' && target[name - 1] != '\\' && target[name - 1] != ':') {
-    --name;
-  }
-  static const char kSuffix[] = ".enroll-XXXXXX";
-  if (name == length || length + sizeof kSuffix + 1 > size) {
-    errno = name == length ? EISDIR : ENAMETOOLONG;
-    return -1;
-  }
-  std::memcpy(path, target, name);
-  path[name] = '.';
-  std::memcpy(path + name + 1, target + name, length - name);
-  char* const letters = path + length + sizeof kSuffix - 6;
-  static unsigned long long counter = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::memcpy(path + length + 1, kSuffix, sizeof kSuffix);
-    unsigned long long value = GetTickCount64() ^ (static_cast<unsigned long long>(GetCurrentProcessId()) << 20) ^
-                               (++counter * 0x9E3779B97F4A7C15ULL);
-    for (int k = 0; k < 6; ++k) {
-      letters[k] = "abcdefghijklmnopqrstuvwxyz0123456789"[value % 36];
-      value /= 36;
-    }
-    const WideName wide(path);
-    if (wide.get() == nullptr) {
-      return -1;
-    }
-    // Shared for deletion, so that it can be renamed while open, and marked
-    // to be deleted when its last handle closes until it is renamed: a run
-    // ended by Ctrl-C, a closed console or a kill leaves nothing.
-    const HANDLE handle =
-        CreateFileW(wide.get(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-      if (GetLastError() == ERROR_FILE_EXISTS) {
-        continue;
-      }
-      errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : GetLastError() == ERROR_DISK_FULL ? ENOSPC : EIO;
-      return -1;
-    }
-    FILE_DISPOSITION_INFO disposition{};
-    disposition.DeleteFile = TRUE;
-    SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition);
-    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_TEXT);
-    if (fd < 0) {
-      CloseHandle(handle);
-    }
-    return fd;
-  }
-  return -1;
-}
 
 // Gives the file open on kept the name to, in place of whatever file had
 // it, and takes back the mark that would delete it when closed.
@@ -165,8 +108,41 @@ int mayChangeInPlace(const FilePlace& /*place*/) { return 0; }
 
 bool mayGiveOwnerInPlace(const FilePlace& /*place*/) { return true; }
 
-int createBesideInPlace(const FilePlace& place, char (&name)[kBesideNameSize]) {
-  return createBeside(place.name, name, sizeof name);
+std::size_t nameStartInPlace(const FilePlace& place) {
+  std::size_t start = std::strlen(place.name);
+  while (start > 0 && place.name[start - 1] != '/' && place.name[start - 1] != '\\' && place.name[start - 1] != ':') {
+    --start;
+  }
+  return start;
+}
+
+int createNewInPlace(const FilePlace& /*place*/, const char* name) {
+  const WideName wide(name);
+  if (wide.get() == nullptr) {
+    return -1;
+  }
+  // Shared for deletion, so that it can be renamed while open, and marked
+  // to be deleted when its last handle closes until it is renamed: a run
+  // ended by Ctrl-C, a closed console or a kill leaves nothing.
+  const HANDLE handle =
+      CreateFileW(wide.get(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD failure = GetLastError();
+    errno = failure == ERROR_FILE_EXISTS     ? EEXIST
+            : failure == ERROR_ACCESS_DENIED ? EACCES
+            : failure == ERROR_DISK_FULL     ? ENOSPC
+                                             : EIO;
+    return -1;
+  }
+  FILE_DISPOSITION_INFO disposition{};
+  disposition.DeleteFile = TRUE;
+  SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition);
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_TEXT);
+  if (fd < 0) {
+    CloseHandle(handle);
+  }
+  return fd;
 }
 
 void removeLeftoversInPlace(const FilePlace& /*place*/) {}

@@ -1,8 +1,12 @@
 #include "platform/process.h"
 
+#include <windows.h>
+
 #include <cstdlib>
 
 #include "platform/console.h"
+
+long processId() { return static_cast<long>(GetCurrentProcessId()); }
 
 void keepStandardDescriptorsOpen() {}
 
