@@ -57,9 +57,10 @@ TEST(FilePlaceTest, ANewFileBesideIsNamedAfterTheReportAndTheProcess) {
   };
   const std::vector<Case> cases = {
       {"report.txt", ".report.txt.enroll-"},
-      // Shortened to 229 bytes at most, at a character's start, so that the
-      // whole name fits in 255 bytes.
-      {wide + ".txt", "." + wide.substr(0, 228) + ".enroll-"},
+      // Shortened to 178 bytes at most, at a character's start, so that the
+      // whole name, with the three numbers the name before an exchange
+      // takes, fits in 255 bytes.
+      {wide + ".txt", "." + wide.substr(0, 178) + ".enroll-"},
   };
   const std::string pid = std::to_string(processId());
   // The name goes after the folder's path as the UTF-8 it is: a path made
