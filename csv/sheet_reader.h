@@ -49,6 +49,7 @@ class SheetReader {
   SheetReader(SheetText& text, char separator) : text_(text), separator_(separator) {}
   SheetReader(const SheetReader&) = delete;
   SheetReader& operator=(const SheetReader&) = delete;
+  ~SheetReader() = default;
 
   // Reads the next row into row; on a failure row.number says where it was.
   RowRead next(SheetRow& row);

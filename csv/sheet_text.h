@@ -40,6 +40,7 @@ class SheetText {
   SheetText(ReadFunction read, void* source, bool windows1252, std::size_t blockSize = kBlockSize);
   SheetText(const SheetText&) = delete;
   SheetText& operator=(const SheetText&) = delete;
+  ~SheetText() = default;
 
   // The next byte of the text (0 to 255), or -1 at its end or after a read
   // error (readError()).
@@ -92,7 +93,7 @@ class SheetText {
   std::array<unsigned char, kBlockSize> raw_{};
   // Decoded text: a windows-1252 byte takes up to three bytes, as does a
   // UTF-16 unit; kept for ahead() up to four blocks.
-  static constexpr std::size_t kTextSize = 4 * 3 * kBlockSize + 8;
+  static constexpr std::size_t kTextSize = std::size_t{4} * 3 * kBlockSize + 8;
   std::array<char, kTextSize> text_{};
   std::size_t position_ = 0;
   std::size_t end_ = 0;

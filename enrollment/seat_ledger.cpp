@@ -133,13 +133,13 @@ char* SeatLedger::newBlockFor(std::size_t size) {
   if (!bytes) {
     return nullptr;
   }
-  char* const at = bytes.get();
   if (!blocks_.empty()) {
     blocks_.back().used = static_cast<std::size_t>(free_ - blocks_.back().bytes.get());
   }
   if (!fitsInMemory([&] { blocks_.push_back({std::move(bytes), size}); })) {
     return nullptr;
   }
+  char* const at = blocks_.back().bytes.get();
   free_ = at + size;
   end_ = at + blockSize;
   return at;
