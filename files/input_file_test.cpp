@@ -27,7 +27,7 @@ std::string readThrough(const std::string& path) {
 }
 
 TEST(InputFileTest, CarriageReturnBeforeLineFeedIsPartOfTheLineEnd) {
-  const std::size_t block = 16384;  // the reader's block size
+  const std::size_t block = InputFile::kBlockSize;
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"", ""},
       {"a\r\nb\r\n", "a\nb\n"},
@@ -39,6 +39,11 @@ TEST(InputFileTest, CarriageReturnBeforeLineFeedIsPartOfTheLineEnd) {
       {std::string(block - 1, 'x') + "\ry", std::string(block - 1, 'x') + "\ry"},
       {std::string(block - 1, 'x') + "\r", std::string(block - 1, 'x') + "\r"},
       {std::string(block, 'x') + "\r\n", std::string(block, 'x') + "\n"},
+      // The byte looked at past a CR that ends a block is any byte, the
+      // ones above 0x7F too, and stays.
+      {std::string(block - 1, 'x') + "\r\xFF\n", std::string(block - 1, 'x') + "\r\xFF\n"},
+      {std::string(block - 1, 'x') + "\r\xC3\xA9\n", std::string(block - 1, 'x') + "\r\xC3\xA9\n"},
+      {std::string(block - 1, 'x') + "\r\x80", std::string(block - 1, 'x') + "\r\x80"},
   };
   const ScratchFolder folder;
   for (const auto& [bytes, expected] : cases) {
@@ -164,6 +169,9 @@ TEST(InputFileTest, TakesWhatEachReadGives) {
       {{{"A Al\n", "", "B Bo\n"}}, {"A Al\n", 0}},             // one Ctrl-D ends it
       {{{"A Al\n", nullptr, "B Bo\n"}}, {"A Al\n", EIO}},      // a failure ends it
       {{{"A Al\r", nullptr, "\nB"}}, {"A Al\r", EIO}},         // the look past a CR fails
+      {{{"A Al\r", "\xFF\n"}}, {"A Al\r\xFF\n", 0}},           // the byte past it is above 0x7F
+      {{{"A Al\r", "\x80", "\r\n"}}, {"A Al\r\x80\n", 0}},
+      {{{"A Al\r", "\xE9", "\r", "\n"}}, {"A Al\r\xE9\n", 0}},
   };
   for (const auto& [pieces, expected] : cases) {
     EXPECT_EQ(readPieces(pieces), expected) << pieces.pieces.size() << " pieces, the first " << pieces.pieces[0];
