@@ -24,13 +24,12 @@ import threading
 import time
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
+import checks  # noqa: E402
+
 COUNT = 20000
 DEADLINE = 120
 FEED_SECONDS = 2.0
-
-
-def catalogue(count, order=reversed):
-    return (f"{count}\n" + "".join(f"C{k:06d} 2\n" for k in order(range(count)))).encode()
 
 
 def feed(path, data, seconds):
@@ -53,7 +52,7 @@ def slow_catalogue(work):
     if path.exists():
         path.unlink()
     os.mkfifo(path)
-    return feed(path, catalogue(COUNT), FEED_SECONDS)
+    return feed(path, checks.catalogue(COUNT, order=reversed), FEED_SECONDS)
 
 
 def screen_line(data):
@@ -129,14 +128,12 @@ def main():
         if result.returncode != 0 or (work / "stderr.txt").read_bytes():
             failures.append(f"a long load with standard error a file wrote {(work / 'stderr.txt').read_bytes()[:80]!r}")
         (work / "courses.txt").unlink()
-        (work / "courses.txt").write_bytes(catalogue(10000, order=list))
+        (work / "courses.txt").write_bytes(checks.catalogue(10000))
         (work / "enrollment.txt").write_bytes(b"C000001 Ada\n")
         status, shown, _ = run_on_terminal(enroll, work)
         if status != 0 or shown:
             failures.append(f"a short load on a terminal showed {shown!r}")
-    for failure in failures:
-        print(f"FAIL {failure}")
-    return 1 if failures else 0
+    return checks.said(failures)
 
 
 if __name__ == "__main__":

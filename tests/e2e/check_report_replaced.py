@@ -36,15 +36,13 @@ import signal
 import stat
 import subprocess
 import sys
-import tempfile
 import time
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
+import checks  # noqa: E402
+
 TIMEOUT = 60
-
-
-def catalogue(count, prefix="C"):
-    return (f"{count}\n" + "".join(f"{prefix}{k:06d} 2\n" for k in range(count))).encode()
 
 
 def report_of(count, prefix="C", taken=0):
@@ -53,10 +51,6 @@ def report_of(count, prefix="C", taken=0):
 
 def requests(prefix="C", times=1):
     return "".join(f"{prefix}{k:06d} Student {n}\n" for k in range(10) for n in range(times)).encode()
-
-
-def leftovers(work, keep):
-    return sorted(name for name in os.listdir(work) if name not in keep)
 
 
 FATAL = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGQUIT, signal.SIGUSR1, signal.SIGUSR2,
@@ -72,26 +66,16 @@ def default_signals():
     resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # SIGQUIT, SIGABRT, SIGXCPU: no core
 
 
-def new_file_appears(process, work):
-    """Waits until the run has made its new file; whether it did."""
-    deadline = time.monotonic() + TIMEOUT
-    while process.poll() is None and time.monotonic() < deadline:
-        if any(name.startswith(".report.txt.enroll-") for name in os.listdir(work)):
-            return True
-        time.sleep(0.0005)
-    return False
-
-
 def check_signals(enroll, work, failures):
     old = report_of(20000, "OLD")
     for number in FATAL:
-        (work / "courses.txt").write_bytes(catalogue(200000))
+        (work / "courses.txt").write_bytes(checks.catalogue(200000))
         (work / "enrollment.txt").write_bytes(requests())
         (work / "report.txt").write_bytes(old)
         process = subprocess.Popen([str(enroll), "courses.txt", "enrollment.txt", "report.txt"], cwd=work,
                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                    preexec_fn=default_signals)
-        if new_file_appears(process, work):
+        if checks.new_file_appears(process, work):
             process.send_signal(number)
         try:
             process.communicate(timeout=TIMEOUT)
@@ -103,7 +87,7 @@ def check_signals(enroll, work, failures):
             failures.append(f"{what}: exit status {process.returncode}, expected the signal")
         if (work / "report.txt").read_bytes() != old:
             failures.append(f"{what}: the old report was changed")
-        left = leftovers(work, {"courses.txt", "enrollment.txt", "report.txt"})
+        left = checks.leftovers(work, {"courses.txt", "enrollment.txt", "report.txt"})
         if left:
             failures.append(f"{what}: left {left}")
 
@@ -111,7 +95,7 @@ def check_signals(enroll, work, failures):
 def check_ignored_signal_and_two_names(enroll, work, failures):
     old = report_of(20000, "OLD")
     new = report_of(200000, taken=1)
-    (work / "courses.txt").write_bytes(catalogue(200000))
+    (work / "courses.txt").write_bytes(checks.catalogue(200000))
     (work / "enrollment.txt").write_bytes(requests())
     (work / "report.txt").write_bytes(old)
 
@@ -121,7 +105,7 @@ def check_ignored_signal_and_two_names(enroll, work, failures):
     process = subprocess.Popen([str(enroll), "courses.txt", "enrollment.txt", "report.txt"], cwd=work,
                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                preexec_fn=hup_ignored)
-    if new_file_appears(process, work):
+    if checks.new_file_appears(process, work):
         process.send_signal(signal.SIGHUP)
     process.communicate(timeout=TIMEOUT)
     if process.returncode != 0 or (work / "report.txt").read_bytes() != new:
@@ -143,27 +127,27 @@ def check_ignored_signal_and_two_names(enroll, work, failures):
 
 
 def check_leftovers(enroll, work, failures):
-    (work / "courses.txt").write_bytes(catalogue(200000))
+    (work / "courses.txt").write_bytes(checks.catalogue(200000))
     (work / "enrollment.txt").write_bytes(requests())
     (work / "report.txt").write_bytes(b"")
     keep = {"courses.txt", "enrollment.txt", "report.txt"}
     args = [str(enroll), "courses.txt", "enrollment.txt", "report.txt"]
     killed = subprocess.Popen(args, cwd=work, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL)
-    if new_file_appears(killed, work):
+    if checks.new_file_appears(killed, work):
         killed.kill()
     killed.wait(timeout=TIMEOUT)
-    left = leftovers(work, keep)
+    left = checks.leftovers(work, keep)
     stopped = subprocess.Popen(args, cwd=work, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                stderr=subprocess.PIPE)
     deadline = time.monotonic() + TIMEOUT
-    while stopped.poll() is None and not set(leftovers(work, keep)) - set(left) and time.monotonic() < deadline:
+    while stopped.poll() is None and not set(checks.leftovers(work, keep)) - set(left) and time.monotonic() < deadline:
         time.sleep(0.0005)
     stopped.send_signal(signal.SIGSTOP)
-    alive = sorted(set(leftovers(work, keep)) - set(left))
+    alive = sorted(set(checks.leftovers(work, keep)) - set(left))
     try:
         result = subprocess.run(args, cwd=work, stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT)
-        after = leftovers(work, keep)
+        after = checks.leftovers(work, keep)
     finally:
         stopped.send_signal(signal.SIGCONT)
     stopped.communicate(timeout=TIMEOUT)
@@ -172,14 +156,14 @@ def check_leftovers(enroll, work, failures):
     if result.returncode != 0 or after != alive:
         failures.append(f"leftovers: another run gave status {result.returncode} and left {after}, expected only "
                         f"the stopped run's {alive}")
-    if stopped.returncode != 0 or leftovers(work, keep) or (work / "report.txt").read_bytes() != report_of(200000, taken=1):
+    if stopped.returncode != 0 or checks.leftovers(work, keep) or (work / "report.txt").read_bytes() != report_of(200000, taken=1):
         failures.append(f"leftovers: the stopped run, continued, gave status {stopped.returncode}, left "
-                        f"{leftovers(work, keep)}")
+                        f"{checks.leftovers(work, keep)}")
 
 
 def check_two_runs(enroll, work, failures):
-    (work / "a.txt").write_bytes(catalogue(20000, "A"))
-    (work / "b.txt").write_bytes(catalogue(20000, "B"))
+    (work / "a.txt").write_bytes(checks.catalogue(20000, "A"))
+    (work / "b.txt").write_bytes(checks.catalogue(20000, "B"))
     (work / "ea.txt").write_bytes(requests("A"))
     (work / "eb.txt").write_bytes(requests("B"))
     expected = {report_of(20000, "A", 1), report_of(20000, "B", 1)}
@@ -195,7 +179,7 @@ def check_two_runs(enroll, work, failures):
             failures.append(f"two runs at once, trial {trial}: statuses {statuses}")
         if (work / "report.txt").read_bytes() not in expected:
             failures.append(f"two runs at once, trial {trial}: the report is neither run's")
-        left = leftovers(work, {"a.txt", "b.txt", "ea.txt", "eb.txt", "report.txt"})
+        left = checks.leftovers(work, {"a.txt", "b.txt", "ea.txt", "eb.txt", "report.txt"})
         if left:
             failures.append(f"two runs at once, trial {trial}: left {left}")
     for name in ("a.txt", "b.txt", "ea.txt", "eb.txt", "report.txt"):
@@ -211,7 +195,7 @@ def limited(size):
 
 def check_file_size_limits(enroll, work, failures):
     old = report_of(20000, "OLD")
-    (work / "courses.txt").write_bytes(catalogue(21000, "NEW-COURSE-"))  # longer than the old
+    (work / "courses.txt").write_bytes(checks.catalogue(21000, "NEW-COURSE-"))  # longer than the old
     (work / "enrollment.txt").write_bytes(requests())
     (work / "report.txt").write_bytes(old)
     result = subprocess.run([str(enroll), "courses.txt", "enrollment.txt", "report.txt"], cwd=work,
@@ -224,7 +208,7 @@ def check_file_size_limits(enroll, work, failures):
         failures.append(f"{what}: status {result.returncode}, {result.stderr!r}")
     if (work / "report.txt").read_bytes() != old:
         failures.append(f"{what}: the old report was changed")
-    left = leftovers(work, {"courses.txt", "enrollment.txt", "report.txt"})
+    left = checks.leftovers(work, {"courses.txt", "enrollment.txt", "report.txt"})
     if left:
         failures.append(f"{what}: left {left}")
 
@@ -239,7 +223,7 @@ def check_file_size_limits(enroll, work, failures):
         failures.append(f"{what}: the old report was changed")
     (work / "second-name.txt").unlink()
 
-    (work / "courses.txt").write_bytes(catalogue(50))
+    (work / "courses.txt").write_bytes(checks.catalogue(50))
     (work / "enrollment.txt").write_bytes(requests(times=300))
     (work / "report.txt").unlink()
     with open(work / "decisions.txt", "wb") as decisions:
@@ -256,7 +240,7 @@ def check_file_size_limits(enroll, work, failures):
 
 
 def check_fifo_report(enroll, work, failures):
-    (work / "courses.txt").write_bytes(catalogue(50))
+    (work / "courses.txt").write_bytes(checks.catalogue(50))
     (work / "enrollment.txt").write_bytes(requests())
     os.mkfifo(work / "report.fifo")
     process = subprocess.Popen([str(enroll), "courses.txt", "enrollment.txt", "report.fifo"], cwd=work,
@@ -292,7 +276,7 @@ def check_fifo_report(enroll, work, failures):
 
 
 def check_output_that_does_not_block(enroll, work, failures):
-    (work / "courses.txt").write_bytes(catalogue(50))
+    (work / "courses.txt").write_bytes(checks.catalogue(50))
     (work / "enrollment.txt").write_bytes(requests(times=10000))
     reader, writer = os.pipe()
     os.set_blocking(writer, False)
@@ -310,7 +294,7 @@ def check_output_that_does_not_block(enroll, work, failures):
 
 
 def check_names_and_permissions(enroll, work, failures):
-    (work / "courses.txt").write_bytes(catalogue(50))
+    (work / "courses.txt").write_bytes(checks.catalogue(50))
     (work / "enrollment.txt").write_bytes(requests())
     (work / "report.txt").write_bytes(b'"OLD",1\n')
     os.chmod(work / "report.txt", 0o640)
@@ -332,15 +316,10 @@ def main():
         print("skipped: needs POSIX signals, FIFOs and limits")
         return 77
     enroll = Path(sys.argv[1]).resolve()
-    failures = []
-    for check in (check_signals, check_ignored_signal_and_two_names, check_leftovers, check_two_runs,
-                  check_file_size_limits, check_fifo_report, check_output_that_does_not_block,
-                  check_names_and_permissions):
-        with tempfile.TemporaryDirectory(prefix="enroll-replace-") as work:
-            check(enroll, Path(work), failures)
-    for failure in failures:
-        print(f"FAIL {failure}")
-    return 1 if failures else 0
+    return checks.run_checks(enroll, (check_signals, check_ignored_signal_and_two_names, check_leftovers,
+                                      check_two_runs, check_file_size_limits, check_fifo_report,
+                                      check_output_that_does_not_block, check_names_and_permissions),
+                             "enroll-replace-")
 
 
 if __name__ == "__main__":
