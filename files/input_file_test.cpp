@@ -178,6 +178,34 @@ TEST(InputFileTest, TakesWhatEachReadGives) {
   }
 }
 
+// A read failure shows to a stream as a sync that fails, once the bytes
+// before it are used up; the first failure stays the file's.
+TEST(InputFileTest, TheFirstFailureIsKeptAndASyncSaysIt) {
+  Pieces pieces{{"A Al\n", nullptr}};
+  InputFile file;
+  ASSERT_TRUE(file.open(Pieces::read, &pieces));
+  std::istream in(&file);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "A Al");
+  EXPECT_EQ(in.rdbuf()->pubsync(), 0);  // nothing has failed yet
+  EXPECT_EQ(in.get(), EOF);
+  EXPECT_EQ(in.rdbuf()->pubsync(), -1);
+  file.fail(ENOMEM);
+  EXPECT_EQ(file.error(), EIO);
+  EXPECT_FALSE(file.close());
+  EXPECT_EQ(file.error(), EIO);
+
+  // A failure of the reader's own is the file's in the same way.
+  Pieces whole{{"A Al\n"}};
+  InputFile read;
+  ASSERT_TRUE(read.open(Pieces::read, &whole));
+  read.fail(ENOMEM);
+  read.fail(EIO);
+  EXPECT_EQ(read.error(), ENOMEM);
+  EXPECT_FALSE(read.close());
+}
+
 TEST(InputFileTest, ALineIsHandedOnAsSoonAsItEnds) {
   // The LF after a CR that ends a read is read ahead, and goes on at once:
   // nothing more is waited for.
