@@ -7,6 +7,7 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <system_error>
 
 #include "files/input_file.h"
 #include "files/output_file.h"
@@ -74,6 +75,26 @@ TEST(ReportFileTest, TheFileIsTouchedOnlyAtTheFirstLineOrTheCommit) {
     const auto entries = std::distance(std::filesystem::directory_iterator(folder.path("")), {});
     EXPECT_EQ(entries, s.after != nullptr ? 1 : 0) << s.what;
   }
+}
+
+// A report of two names is written in place, so that both show it: the
+// whole of it, and nothing of a longer old report after it.
+TEST(ReportFileTest, AReportOfTwoNamesIsWrittenInPlaceWithNothingOfTheOldAfterIt) {
+  const ScratchFolder folder;
+  const std::string path = folder.write("report.txt", "\"A-COURSE-OF-A-LONG-NAME\",12\n\"ANOTHER\",3\n");
+  std::error_code linked;
+  std::filesystem::create_hard_link(path, folder.path("second-name.txt"), linked);
+  if (linked) {
+    GTEST_SKIP() << "this file system makes no hard links: " << linked.message();
+  }
+  ReportFile report(path.c_str(), noInputs());
+  EXPECT_TRUE(report.checkBeforeRun());
+  std::ostream out(&report);
+  out << "\"A\",1" << std::endl;
+  EXPECT_TRUE(report.commit());
+  EXPECT_EQ(folder.read("report.txt"), asWritten("\"A\",1\n"));
+  EXPECT_EQ(folder.read("second-name.txt"), asWritten("\"A\",1\n"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path("")), {}), 2);
 }
 
 TEST(ReportFileTest, FailureToOpenIsKept) {

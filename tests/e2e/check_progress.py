@@ -10,7 +10,8 @@ fast the machine is:
     are as always;
   - with standard error a file, nothing is written there;
   - a catalogue of 10,000 courses in name order, read from a file in a small
-    part of a second, shows nothing on the terminal.
+    part of a second, shows nothing on the terminal, nor one of 20,000 that
+    the FIFO gives over 0.4 seconds.
 """
 
 import os
@@ -30,6 +31,7 @@ import checks  # noqa: E402
 COUNT = 20000
 DEADLINE = 120
 FEED_SECONDS = 2.0
+SHORT_FEED_SECONDS = 0.4
 
 
 def feed(path, data, seconds):
@@ -46,13 +48,13 @@ def feed(path, data, seconds):
     return thread
 
 
-def slow_catalogue(work):
-    """courses.txt as a FIFO that a thread feeds slowly."""
+def slow_catalogue(work, order=reversed, seconds=FEED_SECONDS):
+    """courses.txt as a FIFO that a thread feeds over seconds."""
     path = work / "courses.txt"
     if path.exists():
         path.unlink()
     os.mkfifo(path)
-    return feed(path, checks.catalogue(COUNT, order=reversed), FEED_SECONDS)
+    return feed(path, checks.catalogue(COUNT, order=order), seconds)
 
 
 def screen_line(data):
@@ -133,6 +135,12 @@ def main():
         status, shown, _ = run_on_terminal(enroll, work)
         if status != 0 or shown:
             failures.append(f"a short load on a terminal showed {shown!r}")
+        # A load of well under a second that the watcher hears of on the way.
+        feeder = slow_catalogue(work, order=list, seconds=SHORT_FEED_SECONDS)
+        status, shown, _ = run_on_terminal(enroll, work)
+        feeder.join(DEADLINE)
+        if status != 0 or shown:
+            failures.append(f"a load of {SHORT_FEED_SECONDS} s on a terminal showed {shown!r}")
     return checks.said(failures)
 
 

@@ -12,8 +12,10 @@ for byte and that no other file is left behind:
     (nohup) stays ignored; the same signal while the report goes to a file
     of two names: either name shows the old report or the whole new one;
   - a run killed outright (SIGKILL) leaves its new file, which the next run
-    on that report removes; a run stopped (SIGSTOP) while it writes keeps
-    its new file through another run's, and ends well when continued;
+    on that report removes, but not a file of the user's named only like
+    one, nor (as root) another user's file of its very form; a run stopped
+    (SIGSTOP) while it writes keeps its new file through another run's, and
+    ends well when continued;
   - two runs started together on one report path, ten times: both succeed
     and the report is one run's, whole;
   - a file-size limit the new report does not fit in, with SIGXFSZ as the
@@ -138,6 +140,19 @@ def check_leftovers(enroll, work, failures):
         killed.kill()
     killed.wait(timeout=TIMEOUT)
     left = checks.leftovers(work, keep)
+    # Beside it, files a run must not take for a leftover: one of the user's
+    # own whose name only begins like one, and, where the test may give a
+    # file away, another user's of a leftover's very form.
+    strangers = []
+    if left:
+        dead = left[0].rsplit("-", 1)[0]
+        strangers.append(f"{dead}-notes.txt")
+        (work / strangers[-1]).write_bytes(b"my notes\n")
+        if os.geteuid() == 0:
+            strangers.append(f"{dead}-OTHERS")
+            (work / strangers[-1]).write_bytes(b"")
+            os.chown(work / strangers[-1], 65534, 65534)
+    keep |= set(strangers)
     stopped = subprocess.Popen(args, cwd=work, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                stderr=subprocess.PIPE)
     deadline = time.monotonic() + TIMEOUT
@@ -159,6 +174,9 @@ def check_leftovers(enroll, work, failures):
     if stopped.returncode != 0 or checks.leftovers(work, keep) or (work / "report.txt").read_bytes() != report_of(200000, taken=1):
         failures.append(f"leftovers: the stopped run, continued, gave status {stopped.returncode}, left "
                         f"{checks.leftovers(work, keep)}")
+    gone = [name for name in strangers if not (work / name).exists()]
+    if gone:
+        failures.append(f"leftovers: {gone}, no leftover of the user's, removed")
 
 
 def check_two_runs(enroll, work, failures):

@@ -14,7 +14,8 @@ into enroll. Each case starts from an old report of 2,000 lines:
   - a file of notes moved onto the report's name while the new report is
     synced: status 1, "changed while the run was under way; the report was
     not written", the notes as they were; a report moved there instead is
-    replaced as the old one would have been;
+    replaced as the old one would have been, and one of two names is
+    "changed while ...", both names as they were;
   - the report removed and a file of notes saved under its name while the
     new report is synced, which on most file systems gets the removed
     file's number: "changed while ...", the notes as they were;
@@ -155,6 +156,14 @@ def main():
         (work / "other.txt").write_bytes(b'"OTHER",1\n')
         result = run(enroll, shim, work, {"ENROLL_MOVE_AT_SYNC": "other.txt:report.txt"})
         check(failures, "a report moved onto the report's name", work, result, 0, b"", REPORT)
+        # A report of two names there could not be replaced whole without
+        # its other name keeping the old bytes.
+        fresh(work)
+        (work / "other.txt").write_bytes(b'"OTHER",1\n')
+        os.link(work / "other.txt", work / "other-second.txt")
+        result = run(enroll, shim, work, {"ENROLL_MOVE_AT_SYNC": "other.txt:report.txt"})
+        check(failures, "a report of two names moved onto the report's name", work, result, 1, CHANGED,
+              b'"OTHER",1\n', extra=("other-second.txt",))
 
         fresh(work)
         result = run(enroll, shim, work, {"ENROLL_REMAKE_AT_SYNC": "report.txt"})
