@@ -5,9 +5,9 @@ The catalogue of 20,000 courses comes through a FIFO, a few hundred records
 every tenth of a second, so that its load takes about two seconds however
 fast the machine is:
   - with standard error a pseudo-terminal, one line "enroll: courses.txt: N of
-    20,000 courses read" appears, rewritten in place, and is erased when the
-    load ends: the terminal's last line is blank; the decisions and the report
-    are as always;
+    20,000 courses read" (N grouped in threes) appears, rewritten in place,
+    and is erased when the load ends: the terminal's last line is blank; the
+    decisions and the report are as always;
   - with standard error a file, nothing is written there;
   - a catalogue of 10,000 courses in name order, read from a file in a small
     part of a second, shows nothing on the terminal, nor one of 20,000 that
@@ -117,8 +117,11 @@ def main():
         feeder.join(DEADLINE)
         if status != 0 or stdout != b"Ada has enrolled in C000001\n":
             failures.append(f"a long load on a terminal: status {status}, standard output {stdout!r}")
-        if not re.search(rb"\renroll: courses\.txt: [0-9,]+ of 20,000 courses read", shown):
+        counts = re.findall(rb"\renroll: courses\.txt: ([0-9,]+) of 20,000 courses read", shown)
+        if not counts:
             failures.append(f"a long load on a terminal showed no progress line: {shown[:200]!r}")
+        elif not all(re.fullmatch(rb"(0|[1-9][0-9]{0,2}(,[0-9]{3})*)", count) for count in counts):
+            failures.append(f"the progress line's counts are not grouped in threes: {counts[:5]!r}")
         if screen_line(shown).strip():
             failures.append(f"the progress line was not erased: {screen_line(shown)!r}")
         feeder = slow_catalogue(work)
