@@ -65,6 +65,7 @@ TEST(ReadCoursesTest, ReadsRecordsIntoNameOrder) {
        CourseFileEnd::unreadableCapacity,
        1},
       {"digits then letters", 2, "\nA 12abc 5\n", {{"A", 12}, {"abc", 5}}, CourseFileEnd::asCounted, 2},
+      {"a point ends the capacity", 2, "\nA 2.5 3\n", {{".5", 3}, {"A", 2}}, CourseFileEnd::asCounted, 2},
       {"capacity over 32 bits", 2, "\nA 2147483648\nB 1\n", {{"", 0}, {"A", 0}}, CourseFileEnd::unreadableCapacity, 0},
       {"largest capacity", 1, "\nA 2147483647\n", {{"A", 2147483647}}, CourseFileEnd::asCounted, 1},
       {"name without capacity at the end", 3, "\nB 2\nA", {{"", 0}, {"A", 0}, {"B", 2}}, CourseFileEnd::endsEarly, 1},

@@ -85,12 +85,23 @@ TEST(KeyedCourseTableTest, MatchesThePlainFormsOnRandomTables) {
     for (int k = 0; k < size; ++k) {
       ASSERT_EQ(table[k].name, plain[static_cast<std::size_t>(k)].name) << "round " << round << ", slot " << k;
       ASSERT_EQ(table[k].capacity, plain[static_cast<std::size_t>(k)].capacity) << "round " << round << ", slot " << k;
-      const NameKey key = keyAt(table[k].name, table.sharedPrefix());
-      ASSERT_EQ(table.keyHigh(k), key.high) << "round " << round << ", slot " << k;
-      ASSERT_EQ(table.keyLow(k), key.low) << "round " << round << ", slot " << k;
     }
-    // Every name of the table, and as many that are probably not in it.
-    std::vector<std::string> probes(names.begin(), names.end());
+    // Every name of the table and the names beside it, where keys tell names
+    // apart by a byte (cut short, a byte longer, the last byte one off), and
+    // as many that are probably not in it.
+    std::vector<std::string> probes;
+    for (const std::string& name : names) {
+      probes.insert(probes.end(), {name, name + '\0', name + '\xFF'});
+      if (name.empty()) {
+        continue;
+      }
+      probes.push_back(name.substr(0, name.size() - 1));
+      for (const int step : {1, -1}) {
+        std::string beside = name;
+        beside.back() = static_cast<char>(static_cast<unsigned char>(beside.back()) + step);
+        probes.push_back(beside);
+      }
+    }
     for (int k = 0; k < size + 5; ++k) {
       probes.push_back(k % 2 == 0 ? shared + makeName() : makeName());
       probes.push_back(shared.substr(0, static_cast<std::size_t>(k) % (shared.size() + 1)));

@@ -185,6 +185,9 @@ TEST(MessagesTest, WarnsOfTwinsUnknownCoursesAndRepeatedSeats) {
        "only the first of each takes students\n"},
       {1, "A", 0, 0, 0, 0, 0,
        "enroll: c.txt: warning: 1 course name is listed more than once (\"A\"); only the first takes students\n"},
+      {1234, "A", 0, 0, 0, 0, 0,
+       "enroll: c.txt: warning: 1,234 course names are listed more than once (the first: \"A\"); only the first of "
+       "each takes students\n"},
       {1, std::string("A\0B", 3), 0, 0, 0, 0, 0,
        std::string("enroll: c.txt: warning: 1 course name is listed more than once (\"A\0B\"); only the first takes "
                    "students\n",
@@ -199,6 +202,8 @@ TEST(MessagesTest, WarnsOfTwinsUnknownCoursesAndRepeatedSeats) {
        std::string("enroll: e.txt: warning: the only request names no course of the catalogue") + causes},
       {0, "", 3000, 0, 0, 797, 1204,
        "enroll: e.txt: warning: 797 requests gave a student a second seat in a course (the first on line 1,204)\n"},
+      {0, "", 3000000, 0, 0, 1204, 12345,
+       "enroll: e.txt: warning: 1,204 requests gave a student a second seat in a course (the first on line 12,345)\n"},
       {0, "", 3000, 0, 0, 1, 7,
        "enroll: e.txt: warning: 1 request gave a student a second seat in a course (on line 7)\n"},
       {0, "", 0, 0, 0, 0, 0, ""},

@@ -65,18 +65,20 @@ TEST(SeatLedgerTest, TellsSecondSeatsByCourseAndBytes) {
   }
 }
 
-// Lines are kept however far apart the seats are.
+// Lines are kept however far apart the seats are: steps that fit in 32 bits,
+// the largest of them, and those past it.
 TEST(SeatLedgerTest, KeepsLinesFarApart) {
-  const long long far = 5000000000LL;
-  SeatLedger ledger;
-  ASSERT_TRUE(ledger.record(0, "Al", 1));
-  ASSERT_TRUE(ledger.record(0, "Bo", far));
-  ASSERT_TRUE(ledger.record(0, "Bo", far + 1));
-  ASSERT_TRUE(ledger.record(0, "Al", 2 * far));
-  RepeatedSeats repeats;
-  ASSERT_TRUE(ledger.findRepeats(repeats));
-  EXPECT_EQ(repeats.count, 2);
-  EXPECT_EQ(repeats.firstLine, far + 1);
+  for (const long long step : {4294967294LL, 4294967295LL, 4294967296LL, 4999999999LL}) {
+    SeatLedger ledger;
+    ASSERT_TRUE(ledger.record(0, "Al", 1));
+    ASSERT_TRUE(ledger.record(0, "Bo", 1 + step));
+    ASSERT_TRUE(ledger.record(0, "Bo", 2 + step));
+    ASSERT_TRUE(ledger.record(0, "Al", 2 + 2 * step));
+    RepeatedSeats repeats;
+    ASSERT_TRUE(ledger.findRepeats(repeats));
+    EXPECT_EQ(repeats.count, 2) << "a step of " << step;
+    EXPECT_EQ(repeats.firstLine, 2 + step) << "a step of " << step;
+  }
 }
 
 // A seat's line is kept whatever the step from the seat before, short or

@@ -27,7 +27,7 @@ std::string readThrough(const std::string& path) {
 }
 
 TEST(InputFileTest, CarriageReturnBeforeLineFeedIsPartOfTheLineEnd) {
-  const std::size_t block = 16384;  // the reader's block size
+  const std::size_t block = InputFile::kBlockSize;
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"", ""},
       {"a\r\nb\r\n", "a\nb\n"},
@@ -39,6 +39,11 @@ TEST(InputFileTest, CarriageReturnBeforeLineFeedIsPartOfTheLineEnd) {
       {std::string(block - 1, 'x') + "\ry", std::string(block - 1, 'x') + "\ry"},
       {std::string(block - 1, 'x') + "\r", std::string(block - 1, 'x') + "\r"},
       {std::string(block, 'x') + "\r\n", std::string(block, 'x') + "\n"},
+      // The byte looked at past a CR that ends a block is any byte, the
+      // ones above 0x7F too, and stays.
+      {std::string(block - 1, 'x') + "\r\xFF\n", std::string(block - 1, 'x') + "\r\xFF\n"},
+      {std::string(block - 1, 'x') + "\r\xC3\xA9\n", std::string(block - 1, 'x') + "\r\xC3\xA9\n"},
+      {std::string(block - 1, 'x') + "\r\x80", std::string(block - 1, 'x') + "\r\x80"},
   };
   const ScratchFolder folder;
   for (const auto& [bytes, expected] : cases) {
@@ -174,10 +179,41 @@ TEST(InputFileTest, TakesWhatEachReadGives) {
       {{{"A Al\n", "", "B Bo\n"}}, {"A Al\n", 0}},           // one Ctrl-D ends it
       {{{"A Al\n", nullptr, "B Bo\n"}}, {"A Al\n", EIO}},    // a failure ends it
       {{{"A Al\r", nullptr, "\nB"}}, {"A Al\r", EIO}},       // the look past a CR fails
+      {{{"A Al\r", "\xFF\n"}}, {"A Al\r\xFF\n", 0}},                 // the byte past it is above 0x7F
+      {{{"A Al\r", "\x80", "\r\n"}}, {"A Al\r\x80\n", 0}},
+      {{{"A Al\r", "\xE9", "\r", "\n"}}, {"A Al\r\xE9\n", 0}},
   };
   for (const auto& [pieces, expected] : cases) {
     EXPECT_EQ(readPieces(pieces), expected) << pieces.pieces.size() << " pieces, the first " << pieces.pieces[0];
   }
+}
+
+// A read failure shows to a stream as a sync that fails, once the bytes
+// before it are used up; the first failure stays the file's.
+TEST(InputFileTest, TheFirstFailureIsKeptAndASyncSaysIt) {
+  Pieces pieces{{"A Al\n", nullptr}};
+  InputFile file;
+  ASSERT_TRUE(file.open(Pieces::read, &pieces));
+  std::istream in(&file);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "A Al");
+  EXPECT_EQ(in.rdbuf()->pubsync(), 0);  // nothing has failed yet
+  EXPECT_EQ(in.get(), EOF);
+  EXPECT_EQ(in.rdbuf()->pubsync(), -1);
+  file.fail(ENOMEM);
+  EXPECT_EQ(file.error(), EIO);
+  EXPECT_FALSE(file.close());
+  EXPECT_EQ(file.error(), EIO);
+
+  // A failure of the reader's own is the file's in the same way.
+  Pieces whole{{"A Al\n"}};
+  InputFile read;
+  ASSERT_TRUE(read.open(Pieces::read, &whole));
+  read.fail(ENOMEM);
+  read.fail(EIO);
+  EXPECT_EQ(read.error(), ENOMEM);
+  EXPECT_FALSE(read.close());
 }
 
 TEST(InputFileTest, ALineIsHandedOnAsSoonAsItEnds) {

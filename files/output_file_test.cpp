@@ -71,6 +71,7 @@ TEST(OutputFileTest, FullDeviceFailsAtTheFlush) {
   out << "more" << std::endl;  // discarded, the first failure kept
   const Bytes line[] = {{"more", 4}, {"\n", 1}};
   EXPECT_FALSE(full.writeLine(line, 2));  // so is a line
+  full.fail(EIO);                         // and a later failure does not replace it
   EXPECT_FALSE(full.close());
   EXPECT_EQ(full.error(), ENOSPC);
 }

@@ -4,8 +4,10 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <iterator>
 #include <ostream>
 #include <string>
+#include <system_error>
 
 #include "files/input_file.h"
 #include "files/output_file.h"
@@ -19,40 +21,80 @@ namespace {
 ReportGuard noInputs() { return ReportGuard(-1, -1, -1); }
 
 TEST(ReportFileTest, TheFileIsTouchedOnlyAtTheFirstLineOrTheCommit) {
-  const ScratchFolder folder;
-  const std::string checked = folder.write("checked.txt", "\"old\",1\n");
-  const std::string rolledBack = folder.write("rolled-back.txt", "\"old\",1\n");
-  const std::string empty = folder.write("empty.txt", "\"old\",1\n");
-  const std::string written = folder.write("written.txt", "\"old\",1\n");
-  const std::string created = folder.path("created.txt");
-  const std::string never = folder.path("never.txt");
-  {
-    ReportFile report(checked.c_str(), noInputs());
-    EXPECT_TRUE(report.checkBeforeRun());
-  }  // going out of scope rolls it back
-  {
-    ReportFile report(rolledBack.c_str(), noInputs());
-    report.rollBack();
-    ReportFile missing(never.c_str(), noInputs());
-    EXPECT_TRUE(missing.checkBeforeRun());
-    missing.rollBack();
+  enum class End { outOfScope, rollBack, commit };
+  struct Scenario {
+    const char* what;
+    const char* before;  // nullptr: there is no file yet
+    bool checked;        // checkBeforeRun() first
+    const char* line;    // a report line written, or nullptr
+    End end;
+    const char* after;  // nullptr: there is no file afterwards
+  };
+  const Scenario scenarios[] = {
+      {"checked, then out of scope", "\"old\",1\n", true, nullptr, End::outOfScope, "\"old\",1\n"},
+      {"rolled back unchecked", "\"old\",1\n", false, nullptr, End::rollBack, "\"old\",1\n"},
+      {"missing, checked and rolled back", nullptr, true, nullptr, End::rollBack, nullptr},
+      {"written, then rolled back", "\"old\",1\n", true, "\"A\",1", End::rollBack, "\"old\",1\n"},
+      {"a report of no course is still made", "\"old\",1\n", false, nullptr, End::commit, ""},
+      {"replaced whole, at the commit", "\"old\",1\n", false, "\"A\",1", End::commit, "\"A\",1\n"},
+      {"created by the commit", nullptr, false, nullptr, End::commit, ""},
+      {"created with its line", nullptr, true, "\"A\",1", End::commit, "\"A\",1\n"},
+  };
+  for (const Scenario& s : scenarios) {
+    const ScratchFolder folder;
+    const std::string path = s.before != nullptr ? folder.write("report.txt", s.before) : folder.path("report.txt");
+    const auto holds = [&]() -> std::string {
+      return std::filesystem::exists(path) ? folder.read("report.txt") : std::string("(none)");
+    };
+    const std::string before = holds();
+    {
+      ReportFile report(path.c_str(), noInputs());
+      if (s.checked) {
+        EXPECT_TRUE(report.checkBeforeRun()) << s.what;
+      }
+      std::ostream out(&report);
+      if (s.line != nullptr) {
+        out << s.line << std::endl;
+      }
+      EXPECT_EQ(holds(), before) << s.what << ": touched before its end";
+      switch (s.end) {
+        case End::outOfScope:
+          break;
+        case End::rollBack:
+          report.rollBack();
+          break;
+        case End::commit:
+          EXPECT_TRUE(report.commit()) << s.what;
+          break;
+      }
+    }
+    // What the run did not write stays byte for byte; what it wrote is text.
+    const bool kept = s.after != nullptr && s.before != nullptr && std::string(s.after) == s.before;
+    EXPECT_EQ(holds(), s.after == nullptr ? std::string("(none)") : kept ? s.after : asWritten(s.after)) << s.what;
+    // and no new file is left beside it.
+    const auto entries = std::distance(std::filesystem::directory_iterator(folder.path("")), {});
+    EXPECT_EQ(entries, s.after != nullptr ? 1 : 0) << s.what;
   }
-  ReportFile emptyReport(empty.c_str(), noInputs());
-  EXPECT_TRUE(emptyReport.commit());  // a report of no course is still made
-  ReportFile report(written.c_str(), noInputs());
+}
+
+// A report of two names is written in place, so that both show it: the
+// whole of it, and nothing of a longer old report after it.
+TEST(ReportFileTest, AReportOfTwoNamesIsWrittenInPlaceWithNothingOfTheOldAfterIt) {
+  const ScratchFolder folder;
+  const std::string path = folder.write("report.txt", "\"A-COURSE-OF-A-LONG-NAME\",12\n\"ANOTHER\",3\n");
+  std::error_code linked;
+  std::filesystem::create_hard_link(path, folder.path("second-name.txt"), linked);
+  if (linked) {
+    GTEST_SKIP() << "this file system makes no hard links: " << linked.message();
+  }
+  ReportFile report(path.c_str(), noInputs());
+  EXPECT_TRUE(report.checkBeforeRun());
   std::ostream out(&report);
   out << "\"A\",1" << std::endl;
-  EXPECT_EQ(folder.read("written.txt"), "\"old\",1\n");  // replaced whole, at the commit
   EXPECT_TRUE(report.commit());
-  ReportFile newReport(created.c_str(), noInputs());
-  EXPECT_TRUE(newReport.commit());
-
-  EXPECT_EQ(folder.read("checked.txt"), "\"old\",1\n");
-  EXPECT_EQ(folder.read("rolled-back.txt"), "\"old\",1\n");
-  EXPECT_FALSE(std::filesystem::exists(never));
-  EXPECT_EQ(folder.read("empty.txt"), "");
-  EXPECT_EQ(folder.read("written.txt"), asWritten("\"A\",1\n"));
-  EXPECT_TRUE(std::filesystem::exists(created));
+  EXPECT_EQ(folder.read("report.txt"), asWritten("\"A\",1\n"));
+  EXPECT_EQ(folder.read("second-name.txt"), asWritten("\"A\",1\n"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path("")), {}), 2);
 }
 
 TEST(ReportFileTest, FailureToOpenIsKept) {

@@ -3,8 +3,8 @@
 //
 // Each table must come out as the records the file holds, as the plain model
 // reads them, in the order a stable sort by name gives: every slot placed,
-// equal names in file order; the keyed table with the prefix the names share
-// and the keys of the bytes after it.
+// equal names in file order. Sealed, each finds every name, and the names
+// beside it, where the model's table does.
 
 #include <algorithm>
 #include <cstddef>
@@ -46,6 +46,30 @@ void place(Table& table, const std::vector<model::Record>& inFileOrder) {
   table.seal();
 }
 
+// The slot of the first record named name, in table order, or -1.
+int firstOf(const std::vector<model::Record>& expected, const std::string& name) {
+  for (std::size_t k = 0; k < expected.size(); ++k) {
+    if (expected[k].name == name) {
+      return static_cast<int>(k);
+    }
+  }
+  return -1;
+}
+
+// A name and the names that differ from it where a key could go wrong.
+std::vector<std::string> probesBeside(const std::string& name) {
+  std::vector<std::string> probes = {name, name.substr(0, name.size() / 2), name + '\0', name + '\xFF'};
+  if (!name.empty()) {
+    probes.push_back(name.substr(0, name.size() - 1));
+    for (const int step : {1, -1}) {
+      std::string beside = name;
+      beside.back() = static_cast<char>(static_cast<unsigned char>(beside.back()) + step);
+      probes.push_back(beside);
+    }
+  }
+  return probes;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -74,55 +98,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   place(keyed, inFileOrder);
   checkRecords(keyed, expected);
 
-  // What the first and the last name share, every name between them shares.
-  std::size_t shared = 0;
-  if (numCourses > 0) {
-    const std::string& first = expected.front().name;
-    const std::string& last = expected.back().name;
-    while (shared < first.size() && shared < last.size() && first[shared] == last[shared]) {
-      ++shared;
-    }
-  }
-  check(keyed.sharedPrefix() == shared);
-  for (int k = 0; k < numCourses; ++k) {
-    const std::string& name = expected[static_cast<std::size_t>(k)].name;
-    std::uint64_t halves[2] = {0, 0};
-    for (std::size_t b = 0; b < 16; ++b) {
-      const std::size_t at = shared + b;
-      const std::uint64_t byte = at < name.size() ? static_cast<unsigned char>(name[at]) : 0;
-      halves[b / 8] = (halves[b / 8] << 8) | byte;
-    }
-    check(keyed.keyHigh(k) == halves[0] && keyed.keyLow(k) == halves[1]);
-  }
-  // Sealed, each record's 2-byte lead key is taken where the names of its
-  // first byte after the shared prefix start to differ: what the group's
-  // first and last share. Every name is found where the plain scan finds it,
-  // and so is every name cut one byte short.
+  // Sealed, every lookup finds the first record of its name, or none: each
+  // name, and the names beside it that tell keys apart -- cut short, one
+  // byte more, its last byte one higher or lower.
   check(keyed.sealed());
-  for (int start = 0; start < numCourses;) {
-    const auto firstByte = [&](int k) {
-      const std::string& name = expected[static_cast<std::size_t>(k)].name;
-      return shared < name.size() ? static_cast<unsigned char>(name[shared]) : 0U;
-    };
-    int end = start + 1;
-    while (end < numCourses && firstByte(end) == firstByte(start)) {
-      ++end;
-    }
-    const std::string& lowest = expected[static_cast<std::size_t>(start)].name;
-    const std::string& highest = expected[static_cast<std::size_t>(end - 1)].name;
-    std::size_t offset = shared;
-    while (offset < lowest.size() && offset < highest.size() && lowest[offset] == highest[offset]) {
-      ++offset;
-    }
-    for (int k = start; k < end; ++k) {
-      check(keyed.leadOffset(k) == offset);
-    }
-    start = end;
-  }
   for (const model::Record& record : inFileOrder) {
-    for (const std::string& name : {record.name, record.name.substr(0, record.name.size() / 2)}) {
-      check(keyed.findCourse(numCourses, name) == plain.findCourse(numCourses, name));
-      check(table.findCourse(numCourses, name) == plain.findCourse(numCourses, name));
+    for (const std::string& name : probesBeside(record.name)) {
+      const int found = firstOf(expected, name);
+      check(keyed.findCourse(numCourses, name) == found);
+      check(table.findCourse(numCourses, name) == found);
+      check(plain.findCourse(numCourses, name) == found);
     }
   }
   return 0;

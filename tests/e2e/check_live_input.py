@@ -22,26 +22,13 @@ import pty
 import select
 import subprocess
 import sys
-import tempfile
-import time
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
+import checks  # noqa: E402
 
 COURSES = b"2\nCS101 2\nART200 1\n"
 DEADLINE = 10
-
-
-def read_line(process, deadline=DEADLINE):
-    """One line of the run's standard output, or None when none comes in time."""
-    line = b""
-    end = time.monotonic() + deadline
-    while not line.endswith(b"\n") and time.monotonic() < end:
-        ready, _, _ = select.select([process.stdout], [], [], 0.1)
-        if ready:
-            byte = os.read(process.stdout.fileno(), 1)
-            if not byte:
-                break
-            line += byte
-    return line if line.endswith(b"\n") else None
 
 
 def finish(process):
@@ -64,7 +51,7 @@ def check_terminal(enroll, work, failures):
         for typed, decision in ((b"CS101 Ada Lovelace\n", b"Ada Lovelace has enrolled in CS101\n"),
                                 (b"ART200 Grace Hopper\n", b"Grace Hopper has enrolled in ART200\n")):
             os.write(master, typed)
-            line = read_line(process)
+            line = checks.line_within(process.stdout, DEADLINE)
             if line != decision:
                 failures.append(f"a terminal: after {typed!r} the run showed {line!r}")
         os.write(master, b"\x04")  # Ctrl-D, once
@@ -91,11 +78,11 @@ def check_terminal_mid_line(enroll, work, failures):
     try:
         os.write(master, b"CS101 Ada Lovelace\x04")  # Ctrl-D after text: the text goes, the line stays open
         # Nothing can tell that the name is over: no decision may come, and the run goes on.
-        line = read_line(process, deadline=0.5)
-        if line is not None or process.poll() is not None:
+        line = checks.line_within(process.stdout, 0.5)
+        if line or process.poll() is not None:
             failures.append(f"a terminal, Ctrl-D mid-line: once, the run showed {line!r} (status {process.poll()})")
         os.write(master, b"\x04")
-        line = read_line(process)
+        line = checks.line_within(process.stdout, DEADLINE)
         status = finish(process)
         if line != b"Ada Lovelace has enrolled in CS101\n" or status != 0:
             failures.append(f"a terminal, Ctrl-D mid-line: twice, the run showed {line!r} and ended with {status}")
@@ -142,7 +129,7 @@ def check_fifo_requests(enroll, work, failures):
     writer = os.open(work / "requests.fifo", os.O_WRONLY)
     try:
         os.write(writer, b"CS101 Al\nCS101 Bo\nCS101 Cy\n")
-        lines = [read_line(process) for _ in range(3)]
+        lines = [checks.line_within(process.stdout, DEADLINE) for _ in range(3)]
         expected = [b"Al has enrolled in CS101\n", b"Bo has enrolled in CS101\n", b"Cy cannot be enrolled in CS101\n"]
         if lines != expected:
             failures.append(f"a FIFO of requests held open: the run showed {lines!r}")
@@ -180,14 +167,8 @@ def main():
         print("skipped: needs pseudo-terminals and FIFOs")
         return 77
     enroll = Path(sys.argv[1]).resolve()
-    failures = []
-    for check in (check_terminal, check_terminal_mid_line, check_refused_on_a_terminal, check_fifo_requests,
-                  check_fifo_catalogue):
-        with tempfile.TemporaryDirectory(prefix="enroll-live-") as work:
-            check(enroll, Path(work), failures)
-    for failure in failures:
-        print(f"FAIL {failure}")
-    return 1 if failures else 0
+    return checks.run_checks(enroll, (check_terminal, check_terminal_mid_line, check_refused_on_a_terminal,
+                                      check_fifo_requests, check_fifo_catalogue), "enroll-live-")
 
 
 if __name__ == "__main__":

@@ -5,12 +5,13 @@ The catalogue of 20,000 courses comes through a FIFO, a few hundred records
 every tenth of a second, so that its load takes about two seconds however
 fast the machine is:
   - with standard error a pseudo-terminal, one line "enroll: courses.txt: N of
-    20,000 courses read" appears, rewritten in place, and is erased when the
-    load ends: the terminal's last line is blank; the decisions and the report
-    are as always;
+    20,000 courses read" (N grouped in threes) appears, rewritten in place,
+    and is erased when the load ends: the terminal's last line is blank; the
+    decisions and the report are as always;
   - with standard error a file, nothing is written there;
   - a catalogue of 10,000 courses in name order, read from a file in a small
-    part of a second, shows nothing on the terminal.
+    part of a second, shows nothing on the terminal, nor one of 20,000 that
+    the FIFO gives over 0.4 seconds.
 """
 
 import os
@@ -24,13 +25,13 @@ import threading
 import time
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
+import checks  # noqa: E402
+
 COUNT = 20000
 DEADLINE = 120
 FEED_SECONDS = 2.0
-
-
-def catalogue(count, order=reversed):
-    return (f"{count}\n" + "".join(f"C{k:06d} 2\n" for k in order(range(count)))).encode()
+SHORT_FEED_SECONDS = 0.4
 
 
 def feed(path, data, seconds):
@@ -47,13 +48,13 @@ def feed(path, data, seconds):
     return thread
 
 
-def slow_catalogue(work):
-    """courses.txt as a FIFO that a thread feeds slowly."""
+def slow_catalogue(work, order=reversed, seconds=FEED_SECONDS):
+    """courses.txt as a FIFO that a thread feeds over seconds."""
     path = work / "courses.txt"
     if path.exists():
         path.unlink()
     os.mkfifo(path)
-    return feed(path, catalogue(COUNT), FEED_SECONDS)
+    return feed(path, checks.catalogue(COUNT, order=order), seconds)
 
 
 def screen_line(data):
@@ -116,8 +117,11 @@ def main():
         feeder.join(DEADLINE)
         if status != 0 or stdout != b"Ada has enrolled in C000001\n":
             failures.append(f"a long load on a terminal: status {status}, standard output {stdout!r}")
-        if not re.search(rb"\renroll: courses\.txt: [0-9,]+ of 20,000 courses read", shown):
+        counts = re.findall(rb"\renroll: courses\.txt: ([0-9,]+) of 20,000 courses read", shown)
+        if not counts:
             failures.append(f"a long load on a terminal showed no progress line: {shown[:200]!r}")
+        elif not all(re.fullmatch(rb"(0|[1-9][0-9]{0,2}(,[0-9]{3})*)", count) for count in counts):
+            failures.append(f"the progress line's counts are not grouped in threes: {counts[:5]!r}")
         if screen_line(shown).strip():
             failures.append(f"the progress line was not erased: {screen_line(shown)!r}")
         feeder = slow_catalogue(work)
@@ -129,14 +133,18 @@ def main():
         if result.returncode != 0 or (work / "stderr.txt").read_bytes():
             failures.append(f"a long load with standard error a file wrote {(work / 'stderr.txt').read_bytes()[:80]!r}")
         (work / "courses.txt").unlink()
-        (work / "courses.txt").write_bytes(catalogue(10000, order=list))
+        (work / "courses.txt").write_bytes(checks.catalogue(10000))
         (work / "enrollment.txt").write_bytes(b"C000001 Ada\n")
         status, shown, _ = run_on_terminal(enroll, work)
         if status != 0 or shown:
             failures.append(f"a short load on a terminal showed {shown!r}")
-    for failure in failures:
-        print(f"FAIL {failure}")
-    return 1 if failures else 0
+        # A load of well under a second that the watcher hears of on the way.
+        feeder = slow_catalogue(work, order=list, seconds=SHORT_FEED_SECONDS)
+        status, shown, _ = run_on_terminal(enroll, work)
+        feeder.join(DEADLINE)
+        if status != 0 or shown:
+            failures.append(f"a load of {SHORT_FEED_SECONDS} s on a terminal showed {shown!r}")
+    return checks.said(failures)
 
 
 if __name__ == "__main__":

@@ -14,7 +14,8 @@ for byte and that no other file is left behind:
     while the report goes to a file of two names: either name shows the old
     report or the whole new one;
   - a run killed outright (SIGKILL) leaves its new file, which the next run
-    on that report removes; a run stopped (SIGSTOP) while it writes keeps
+    on that report removes, but not a file of the user's named only like
+    one, nor (as root) another user's file of its very form; a run stopped (SIGSTOP) while it writes keeps
     its new file through another run's, and when continued finds the report
     it checked replaced: "changed while the run was under way", nothing
     changed, its new file removed;
@@ -49,15 +50,13 @@ import signal
 import stat
 import subprocess
 import sys
-import tempfile
 import time
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
+import checks  # noqa: E402
+
 TIMEOUT = 60
-
-
-def catalogue(count, prefix="C"):
-    return (f"{count}\n" + "".join(f"{prefix}{k:06d} 2\n" for k in range(count))).encode()
 
 
 def report_of(count, prefix="C", taken=0):
@@ -66,10 +65,6 @@ def report_of(count, prefix="C", taken=0):
 
 def requests(prefix="C", times=1):
     return "".join(f"{prefix}{k:06d} Student {n}\n" for k in range(10) for n in range(times)).encode()
-
-
-def leftovers(work, keep):
-    return sorted(name for name in os.listdir(work) if name not in keep)
 
 
 FATAL = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGQUIT, signal.SIGUSR1, signal.SIGUSR2,
@@ -85,26 +80,16 @@ def default_signals():
     resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # SIGQUIT, SIGABRT, SIGXCPU: no core
 
 
-def new_file_appears(process, work):
-    """Waits until the run has made its new file; whether it did."""
-    deadline = time.monotonic() + TIMEOUT
-    while process.poll() is None and time.monotonic() < deadline:
-        if any(name.startswith(".report.txt.enroll-") for name in os.listdir(work)):
-            return True
-        time.sleep(0.0005)
-    return False
-
-
 def check_signals(enroll, work, failures):
     old = report_of(20000, "OLD")
     for number in FATAL:
-        (work / "courses.txt").write_bytes(catalogue(200000))
+        (work / "courses.txt").write_bytes(checks.catalogue(200000))
         (work / "enrollment.txt").write_bytes(requests())
         (work / "report.txt").write_bytes(old)
         process = subprocess.Popen([str(enroll), "courses.txt", "enrollment.txt", "report.txt"], cwd=work,
                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                    preexec_fn=default_signals)
-        if new_file_appears(process, work):
+        if checks.new_file_appears(process, work):
             process.send_signal(number)
         try:
             process.communicate(timeout=TIMEOUT)
@@ -116,7 +101,7 @@ def check_signals(enroll, work, failures):
             failures.append(f"{what}: exit status {process.returncode}, expected the signal")
         if (work / "report.txt").read_bytes() != old:
             failures.append(f"{what}: the old report was changed")
-        left = leftovers(work, {"courses.txt", "enrollment.txt", "report.txt"})
+        left = checks.leftovers(work, {"courses.txt", "enrollment.txt", "report.txt"})
         if left:
             failures.append(f"{what}: left {left}")
 
@@ -134,7 +119,7 @@ IGNORED_BY_CALLER = (
 def check_ignored_signal_and_two_names(enroll, work, failures):
     old = report_of(20000, "OLD")
     new = report_of(200000, taken=1)
-    (work / "courses.txt").write_bytes(catalogue(200000))
+    (work / "courses.txt").write_bytes(checks.catalogue(200000))
     (work / "enrollment.txt").write_bytes(requests())
     for caller, command, ignored in IGNORED_BY_CALLER:
         (work / "report.txt").write_bytes(old)
@@ -142,7 +127,7 @@ def check_ignored_signal_and_two_names(enroll, work, failures):
                                  stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                  preexec_fn=default_signals)
         run = int(shell.stdout.readline())
-        if new_file_appears(shell, work):
+        if checks.new_file_appears(shell, work):
             for number in ignored:
                 os.kill(run, number)
         shell.communicate(timeout=TIMEOUT)
@@ -150,7 +135,7 @@ def check_ignored_signal_and_two_names(enroll, work, failures):
         if shell.returncode != 0 or (work / "report.txt").read_bytes() != new:
             failures.append(f"{names} ignored by {caller}, sent while the report is written: status "
                             f"{shell.returncode}, or not the new report")
-        left = leftovers(work, {"courses.txt", "enrollment.txt", "report.txt"})
+        left = checks.leftovers(work, {"courses.txt", "enrollment.txt", "report.txt"})
         if left:
             failures.append(f"{names} ignored by {caller}: left {left}")
 
@@ -170,27 +155,40 @@ def check_ignored_signal_and_two_names(enroll, work, failures):
 
 
 def check_leftovers(enroll, work, failures):
-    (work / "courses.txt").write_bytes(catalogue(200000))
+    (work / "courses.txt").write_bytes(checks.catalogue(200000))
     (work / "enrollment.txt").write_bytes(requests())
     (work / "report.txt").write_bytes(b"")
     keep = {"courses.txt", "enrollment.txt", "report.txt"}
     args = [str(enroll), "courses.txt", "enrollment.txt", "report.txt"]
     killed = subprocess.Popen(args, cwd=work, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL)
-    if new_file_appears(killed, work):
+    if checks.new_file_appears(killed, work):
         killed.kill()
     killed.wait(timeout=TIMEOUT)
-    left = leftovers(work, keep)
+    left = checks.leftovers(work, keep)
+    # Beside it, files a run must not take for a leftover: one of the user's
+    # own whose name only begins like one, and, where the test may give a
+    # file away, another user's of a leftover's very form.
+    strangers = []
+    if left:
+        dead = left[0].rsplit("-", 1)[0]
+        strangers.append(f"{dead}-notes.txt")
+        (work / strangers[-1]).write_bytes(b"my notes\n")
+        if os.geteuid() == 0:
+            strangers.append(f"{dead}-OTHERS")
+            (work / strangers[-1]).write_bytes(b"")
+            os.chown(work / strangers[-1], 65534, 65534)
+    keep |= set(strangers)
     stopped = subprocess.Popen(args, cwd=work, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                stderr=subprocess.PIPE)
     deadline = time.monotonic() + TIMEOUT
-    while stopped.poll() is None and not set(leftovers(work, keep)) - set(left) and time.monotonic() < deadline:
+    while stopped.poll() is None and not set(checks.leftovers(work, keep)) - set(left) and time.monotonic() < deadline:
         time.sleep(0.0005)
     stopped.send_signal(signal.SIGSTOP)
-    alive = sorted(set(leftovers(work, keep)) - set(left))
+    alive = sorted(set(checks.leftovers(work, keep)) - set(left))
     try:
         result = subprocess.run(args, cwd=work, stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT)
-        after = leftovers(work, keep)
+        after = checks.leftovers(work, keep)
     finally:
         stopped.send_signal(signal.SIGCONT)
     stopped_err = stopped.communicate(timeout=TIMEOUT)[1]
@@ -201,15 +199,18 @@ def check_leftovers(enroll, work, failures):
                         f"the stopped run's {alive}")
     # The other run replaced the report the stopped one checked.
     changed = b"enroll: report.txt: changed while the run was under way; the report was not written\n"
-    if (stopped.returncode, stopped_err) != (1, changed) or leftovers(work, keep) or \
+    if (stopped.returncode, stopped_err) != (1, changed) or checks.leftovers(work, keep) or \
             (work / "report.txt").read_bytes() != report_of(200000, taken=1):
         failures.append(f"leftovers: the stopped run, continued, gave status {stopped.returncode}, "
-                        f"{stopped_err!r}, left {leftovers(work, keep)}")
+                        f"{stopped_err!r}, left {checks.leftovers(work, keep)}")
+    gone = [name for name in strangers if not (work / name).exists()]
+    if gone:
+        failures.append(f"leftovers: {gone}, no leftover of the user's, removed")
 
 
 def check_two_runs(enroll, work, failures):
-    (work / "a.txt").write_bytes(catalogue(20000, "A"))
-    (work / "b.txt").write_bytes(catalogue(20000, "B"))
+    (work / "a.txt").write_bytes(checks.catalogue(20000, "A"))
+    (work / "b.txt").write_bytes(checks.catalogue(20000, "B"))
     (work / "ea.txt").write_bytes(requests("A"))
     (work / "eb.txt").write_bytes(requests("B"))
     reports = [report_of(20000, "A", 1), report_of(20000, "B", 1)]
@@ -227,7 +228,7 @@ def check_two_runs(enroll, work, failures):
         shown = (work / "report.txt").read_bytes()
         if shown not in reports or ends[reports.index(shown)][0] != 0:
             failures.append(f"two runs at once, trial {trial}: the report is no successful run's")
-        left = leftovers(work, {"a.txt", "b.txt", "ea.txt", "eb.txt", "report.txt"})
+        left = checks.leftovers(work, {"a.txt", "b.txt", "ea.txt", "eb.txt", "report.txt"})
         if left:
             failures.append(f"two runs at once, trial {trial}: left {left}")
     for name in ("a.txt", "b.txt", "ea.txt", "eb.txt", "report.txt"):
@@ -243,7 +244,7 @@ def limited(size):
 
 def check_file_size_limits(enroll, work, failures):
     old = report_of(20000, "OLD")
-    (work / "courses.txt").write_bytes(catalogue(21000, "NEW-COURSE-"))  # longer than the old
+    (work / "courses.txt").write_bytes(checks.catalogue(21000, "NEW-COURSE-"))  # longer than the old
     (work / "enrollment.txt").write_bytes(requests())
     (work / "report.txt").write_bytes(old)
     result = subprocess.run([str(enroll), "courses.txt", "enrollment.txt", "report.txt"], cwd=work,
@@ -256,7 +257,7 @@ def check_file_size_limits(enroll, work, failures):
         failures.append(f"{what}: status {result.returncode}, {result.stderr!r}")
     if (work / "report.txt").read_bytes() != old:
         failures.append(f"{what}: the old report was changed")
-    left = leftovers(work, {"courses.txt", "enrollment.txt", "report.txt"})
+    left = checks.leftovers(work, {"courses.txt", "enrollment.txt", "report.txt"})
     if left:
         failures.append(f"{what}: left {left}")
 
@@ -271,7 +272,7 @@ def check_file_size_limits(enroll, work, failures):
         failures.append(f"{what}: the old report was changed")
     (work / "second-name.txt").unlink()
 
-    (work / "courses.txt").write_bytes(catalogue(50))
+    (work / "courses.txt").write_bytes(checks.catalogue(50))
     (work / "enrollment.txt").write_bytes(requests(times=300))
     (work / "report.txt").unlink()
     with open(work / "decisions.txt", "wb") as decisions:
@@ -292,7 +293,7 @@ def check_limits_refused_early(enroll, work, failures):
     sanitized = "--sanitized" in sys.argv[2:]
     if sanitized:
         print("note: a sanitizer's runtime uses descriptors of its own, so descriptor limits are not checked")
-    (work / "courses.txt").write_bytes(catalogue(50))
+    (work / "courses.txt").write_bytes(checks.catalogue(50))
     (work / "enrollment.txt").write_bytes(requests())
     old = report_of(50, "OLD")
     decided = report_of(50, taken=1)
@@ -323,7 +324,7 @@ def check_limits_refused_early(enroll, work, failures):
                 (1, b"", f"enroll: report.txt: {os.strerror(reason)}\n".encode(), old if existing else None):
             failures.append(f"{what}: status {result.returncode}, {result.stdout[:40]!r}, {result.stderr!r}, "
                             f"the report {'changed' if shown != (old if existing else None) else 'kept'}")
-        left = leftovers(work, {"courses.txt", "enrollment.txt", "report.txt"})
+        left = checks.leftovers(work, {"courses.txt", "enrollment.txt", "report.txt"})
         if left:
             failures.append(f"{what}: left {left}")
         (work / "report.txt").unlink(missing_ok=True)
@@ -346,7 +347,7 @@ def check_limits_refused_early(enroll, work, failures):
 
 
 def check_fifo_report(enroll, work, failures):
-    (work / "courses.txt").write_bytes(catalogue(50))
+    (work / "courses.txt").write_bytes(checks.catalogue(50))
     (work / "enrollment.txt").write_bytes(requests())
     os.mkfifo(work / "report.fifo")
     process = subprocess.Popen([str(enroll), "courses.txt", "enrollment.txt", "report.fifo"], cwd=work,
@@ -382,7 +383,7 @@ def check_fifo_report(enroll, work, failures):
 
 
 def check_output_that_does_not_block(enroll, work, failures):
-    (work / "courses.txt").write_bytes(catalogue(50))
+    (work / "courses.txt").write_bytes(checks.catalogue(50))
     (work / "enrollment.txt").write_bytes(requests(times=10000))
     reader, writer = os.pipe()
     os.set_blocking(writer, False)
@@ -400,7 +401,7 @@ def check_output_that_does_not_block(enroll, work, failures):
 
 
 def check_names_and_permissions(enroll, work, failures):
-    (work / "courses.txt").write_bytes(catalogue(50))
+    (work / "courses.txt").write_bytes(checks.catalogue(50))
     (work / "enrollment.txt").write_bytes(requests())
     # A new report's mode is 0666 less the umask of the run.
     for umask in (0o022, 0o007):
@@ -431,15 +432,11 @@ def main():
         print("skipped: needs POSIX signals, FIFOs and limits")
         return 77
     enroll = Path(sys.argv[1]).resolve()
-    failures = []
-    for check in (check_signals, check_ignored_signal_and_two_names, check_leftovers, check_two_runs,
-                  check_file_size_limits, check_limits_refused_early, check_fifo_report, check_output_that_does_not_block,
-                  check_names_and_permissions):
-        with tempfile.TemporaryDirectory(prefix="enroll-replace-") as work:
-            check(enroll, Path(work), failures)
-    for failure in failures:
-        print(f"FAIL {failure}")
-    return 1 if failures else 0
+    return checks.run_checks(enroll, (check_signals, check_ignored_signal_and_two_names, check_leftovers,
+                                      check_two_runs, check_file_size_limits, check_limits_refused_early,
+                                      check_fifo_report, check_output_that_does_not_block,
+                                      check_names_and_permissions),
+                             "enroll-replace-")
 
 
 if __name__ == "__main__":

@@ -17,12 +17,13 @@ report's is changed:
 """
 
 import os
-import select
 import subprocess
 import sys
 import tempfile
-import time
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
+import checks  # noqa: E402
 
 COURSES = b"2\nA 1\nB 5\n"
 # enroll reads its inputs in blocks of 16 KiB: the blank lines make the first
@@ -30,21 +31,6 @@ COURSES = b"2\nA 1\nB 5\n"
 FIRST = b"A Al\n" + b"\n" * (1 << 15)
 REST = b"A Bo\nB Cy\n"
 DECISIONS = b"Al has enrolled in A\nBo cannot be enrolled in A\nCy has enrolled in B\n"
-
-
-def line_within(stream, seconds):
-    """The first line of stream, or what came of it when seconds have passed."""
-    deadline = time.monotonic() + seconds
-    line = b""
-    while not line.endswith(b"\n"):
-        left = deadline - time.monotonic()
-        if left <= 0 or not select.select([stream], [], [], left)[0]:
-            break
-        byte = os.read(stream.fileno(), 1)
-        if not byte:
-            break
-        line += byte
-    return line
 
 
 def swapped_run(enroll, work, case):
@@ -60,7 +46,7 @@ def swapped_run(enroll, work, case):
             requests.write(FIRST)
             # The run is under way once its first decision is out; a line
             # that is not flushed never comes, and that fails, not hangs.
-            first_line = line_within(process.stdout, 30)
+            first_line = checks.line_within(process.stdout, 30)
             if not first_line.endswith(b"\n"):
                 return [f"the first decision line did not come within 30 s (came: {first_line!r})"]
             swap(work)

@@ -19,20 +19,10 @@ import tempfile
 import time
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
+import checks  # noqa: E402
+
 TIMEOUT = 60
-
-
-def catalogue(count):
-    return (f"{count}\n" + "".join(f"C{k:06d} 2\n" for k in range(count))).encode()
-
-
-def new_file_appears(process, work):
-    deadline = time.monotonic() + TIMEOUT
-    while process.poll() is None and time.monotonic() < deadline:
-        if any(".enroll-" in name for name in os.listdir(work)):
-            return True
-        time.sleep(0.001)
-    return False
 
 
 def settle(work, keep):
@@ -55,7 +45,7 @@ def main():
     for how in ("killed", "Ctrl-C"):
         with tempfile.TemporaryDirectory(prefix="enroll-interrupted-") as folder:
             work = Path(folder)
-            (work / "courses.txt").write_bytes(catalogue(200000))
+            (work / "courses.txt").write_bytes(checks.catalogue(200000))
             (work / "enrollment.txt").write_bytes(b"C000001 Al\n")
             (work / "report.txt").write_bytes(old)
             command = emulator + [enroll, "courses.txt", "enrollment.txt", "report.txt"]
@@ -68,7 +58,7 @@ def main():
                 process = subprocess.Popen(command, cwd=work, stdin=terminal, stdout=terminal, stderr=terminal,
                                            close_fds=True)
                 os.close(terminal)
-            seen = new_file_appears(process, work)
+            seen = checks.new_file_appears(process, work, ".enroll-", TIMEOUT)
             if seen and how == "killed":
                 process.kill()
             elif seen:
@@ -89,9 +79,7 @@ def main():
                 report = (work / "report.txt").read_bytes()
                 if not report.startswith(b'"C000000",0'):
                     failures.append(f"{how}: the report is neither the old one nor a whole new one")
-    for failure in failures:
-        print(f"FAIL {failure}")
-    return 1 if failures else 0
+    return checks.said(failures)
 
 
 if __name__ == "__main__":

@@ -17,6 +17,11 @@ into enroll. Each case starts from an old report of 2,000 lines:
     file moved there as it was;
   - a second name (a hard link) given to the report while the new report
     is synced: written in place after all, both names show the new report;
+  - a report of two names moved there: "changed while ...", both names as
+    they were; the same on a file system that can neither exchange two files
+    nor refuse to replace one, where a plain rename follows a look at the
+    name, and notes moved onto the name of a report that did not exist:
+    "changed while ...";
   - the report removed and a file of notes saved under its name while the
     new report is synced, which on most file systems gets the removed
     file's number: "changed while ...", the notes as they were;
@@ -220,6 +225,34 @@ def main():
               extra=("second.txt",))
         if (work / "second.txt").read_bytes() != REPORT:
             failures.append("a second name given while the report is written: it shows the old report")
+
+        # A report of two names there could not be replaced whole without
+        # its other name keeping the old bytes.
+        fresh(work)
+        (work / "other.txt").write_bytes(b'"OTHER",1\n')
+        os.link(work / "other.txt", work / "other-second.txt")
+        result = run(enroll, shim, work, {"ENROLL_MOVE_AT_SYNC": "other.txt:report.txt"})
+        check(failures, "a report of two names moved onto the report's name", work, result, 1, CHANGED,
+              b'"OTHER",1\n', extra=("other-second.txt",))
+
+        # Where the file system can neither exchange two files nor refuse to
+        # replace one, the name is looked at just before a plain rename.
+        plain = {"ENROLL_NO_RENAME_FLAGS": "1"}
+        fresh(work)
+        result = run(enroll, shim, work, plain)
+        check(failures, "replaced with a plain rename", work, result, 0, b"", REPORT)
+        fresh(work)
+        (work / "report.txt").unlink()
+        result = run(enroll, shim, work, plain)
+        check(failures, "made with a plain rename", work, result, 0, b"", REPORT)
+        for had_report in (True, False):
+            fresh(work)
+            if not had_report:
+                (work / "report.txt").unlink()
+            (work / "notes.txt").write_bytes(b"my notes\n")
+            result = run(enroll, shim, work, {**plain, "ENROLL_MOVE_AT_SYNC": "notes.txt:report.txt"})
+            check(failures, f"notes moved onto the {'report' if had_report else 'missing report'}'s name, with a "
+                  f"plain rename", work, result, 1, CHANGED, b"my notes\n")
 
         fresh(work)
         result = run(enroll, shim, work, {"ENROLL_REMAKE_AT_SYNC": "report.txt"})

@@ -32,6 +32,9 @@ import tempfile
 import threading
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
+import checks  # noqa: E402
+
 TIMEOUT = 60
 SKIPPED = 77
 
@@ -113,8 +116,7 @@ def fresh(work):
     (work / "enrollment.txt").write_bytes(requests())
 
 
-def leftovers(work):
-    return sorted(set(os.listdir(work)) - {"courses.txt", "enrollment.txt", "report.txt"})
+INPUTS_AND_REPORT = {"courses.txt", "enrollment.txt", "report.txt"}
 
 
 # The clean run's warnings, each a line of its own.
@@ -177,8 +179,8 @@ def check_short_writes(enroll, shim, work, failures):
             failures.append(f"{what}: the report is not whole")
         if not any(written < asked for _, _, asked, written in writes):
             failures.append(f"{what}: no write was cut (is the library preloaded?)")
-        if leftovers(work):
-            failures.append(f"{what}: left {leftovers(work)}")
+        if checks.leftovers(work, INPUTS_AND_REPORT):
+            failures.append(f"{what}: left {checks.leftovers(work, INPUTS_AND_REPORT)}")
 
 
 def check_interrupted_writes(enroll, shim, work, failures):
@@ -216,8 +218,8 @@ def failed_run(enroll, shim, work, old, what, reason, failures, **how):
     kept = (work / "report.txt").read_bytes() if (work / "report.txt").exists() else None
     if kept != old:
         failures.append(f"{what}: the report is {kept[:300] if kept else kept!r}, expected {old!r}")
-    if leftovers(work):
-        failures.append(f"{what}: left {leftovers(work)}")
+    if checks.leftovers(work, INPUTS_AND_REPORT):
+        failures.append(f"{what}: left {checks.leftovers(work, INPUTS_AND_REPORT)}")
     return writes
 
 

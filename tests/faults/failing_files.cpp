@@ -6,6 +6,9 @@
 //   ENROLL_FAIL_CREATE=N     creating a file whose name holds ".enroll-"
 //                            fails with errno N
 //   ENROLL_FAIL_RENAME=N     every rename fails with errno N
+//   ENROLL_NO_RENAME_FLAGS=1  a rename that asks to exchange two files, or
+//                            not to replace one, fails with EINVAL, as on a
+//                            file system that has neither
 //   ENROLL_FAIL_UNLINK=N     removing a file whose name holds ".enroll-"
 //                            fails with errno N
 //   ENROLL_MOVE_AT_SYNC=A:B  when a file is first synced to the disk, the
@@ -136,6 +139,10 @@ extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const c
   const int failure = failureOf("ENROLL_FAIL_RENAME");
   if (failure != 0) {
     errno = failure;
+    return -1;
+  }
+  if (flags != 0 && failureOf("ENROLL_NO_RENAME_FLAGS") != 0) {
+    errno = EINVAL;
     return -1;
   }
   using Function = int (*)(int, const char*, int, const char*, unsigned);
