@@ -179,7 +179,7 @@ TEST(InputFileTest, TakesWhatEachReadGives) {
       {{{"A Al\n", "", "B Bo\n"}}, {"A Al\n", 0}},           // one Ctrl-D ends it
       {{{"A Al\n", nullptr, "B Bo\n"}}, {"A Al\n", EIO}},    // a failure ends it
       {{{"A Al\r", nullptr, "\nB"}}, {"A Al\r", EIO}},       // the look past a CR fails
-      {{{"A Al\r", "\xFF\n"}}, {"A Al\r\xFF\n", 0}},                 // the byte past it is above 0x7F
+      {{{"A Al\r", "\xFF\n"}}, {"A Al\r\xFF\n", 0}},         // the byte past it is above 0x7F
       {{{"A Al\r", "\x80", "\r\n"}}, {"A Al\r\x80\n", 0}},
       {{{"A Al\r", "\xE9", "\r", "\n"}}, {"A Al\r\xE9\n", 0}},
   };

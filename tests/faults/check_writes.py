@@ -203,8 +203,8 @@ def check_interrupted_writes(enroll, shim, work, failures):
                 failures.append(f"{what}: the report differs from the run's without interruptions")
             if not any(written < 0 for fd, _, _, written in writes if fd in (1, 2)):
                 failures.append(f"{what}: no write was interrupted (is the library preloaded?)")
-            if set(leftovers(work)) - {"second-name.txt"}:
-                failures.append(f"{what}: left {leftovers(work)}")
+            if set(checks.leftovers(work, INPUTS_AND_REPORT)) - {"second-name.txt"}:
+                failures.append(f"{what}: left {checks.leftovers(work, INPUTS_AND_REPORT)}")
 
 
 def failed_run(enroll, shim, work, old, what, reason, failures, **how):
