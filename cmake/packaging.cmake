@@ -25,7 +25,8 @@ else()
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
       "enroll reads a catalogue of courses, decides every enrollment request\n"
       "first come, first served, prints one decision line per request and\n"
-      "writes a report of how many students each course took.")
+      "writes a report of how many students each course took. enroll-csv\n"
+      "converts the catalogue and the requests from sheets saved as CSV.")
   string(JOIN "" CPACK_DEBIAN_PACKAGE_DESCRIPTION ${CPACK_DEBIAN_PACKAGE_DESCRIPTION})
   # Every file of the package gets the commit's time when SOURCE_DATE_EPOCH
   # is set, so that two builds of one commit give the same bytes.
