@@ -75,12 +75,14 @@ bool RequestReader::skipSpace() {
   // Most often there is nothing to skip, or one blank.
   const char* next = GetArea::next(in_);
   const char* const last = GetArea::end(in_);
-  if (next < last && !isSpace(*next)) {
-    return false;
-  }
-  if (last - next >= 2 && *next == ' ' && !isSpace(next[1])) {
-    GetArea::take(in_, next + 1);
-    return false;
+  if (next < last) {
+    if (!isSpace(*next)) {
+      return false;
+    }
+    if (*next == ' ' && last - next >= 2 && !isSpace(next[1])) {
+      GetArea::take(in_, next + 1);
+      return false;
+    }
   }
   const long long before = line_;
   while (fill()) {
