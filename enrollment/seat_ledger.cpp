@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "catalogue/fits_in_memory.h"
+#include "platform/pages.h"
 
 namespace {
 
@@ -16,6 +18,8 @@ constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
 constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
 constexpr std::size_t kAlign = SeatLedger::kAlign;
 constexpr std::size_t kPlacesPerBlock = kBlockSize / kAlign;
+// The largest run of pages the blocks are cut from.
+constexpr std::size_t kLargestRun = 32 * kBlockSize;
 
 // The record's word (seat_ledger.h), and the long header that follows it
 // where the seat's fields do not fit: the course and the length in 32 bits
@@ -109,6 +113,12 @@ bool sameSeat(const char* at, const Pending& seat) {
   return seen.course == seat.course && seen.size == seat.size && std::memcmp(seen.name, seat.name, seat.size) == 0;
 }
 
+// Gives back pages taken for a table when it goes.
+struct PagesGone {
+  std::size_t size;
+  void operator()(char* pages) const { releasePages(pages, size); }
+};
+
 // Asks for the cache line at from memory, where the compiler can.
 void prefetch(const void* at) {
 #if defined(__GNUC__) || defined(__clang__)
@@ -120,6 +130,42 @@ void prefetch(const void* at) {
 
 }  // namespace
 
+SeatLedger::~SeatLedger() {
+  for (const Run& run : runs_) {
+    releasePages(run.pages, run.size);
+  }
+}
+
+// A block of size bytes: cut from the last run of pages, or the first of a
+// new run; a block larger than kBlockSize is a run of its own. nullptr when
+// memory for it cannot be had.
+char* SeatLedger::takeBlock(std::size_t size) {
+  if (size == kBlockSize && runEnd_ - runFree_ >= static_cast<std::ptrdiff_t>(kBlockSize)) {
+    char* const at = runFree_;
+    runFree_ += kBlockSize;
+    return at;
+  }
+  std::size_t runSize = size;
+  if (size == kBlockSize) {
+    // Each run as large as all before it: few calls, and at most half of
+    // the pages taken unused.
+    runSize = std::min(kLargestRun, std::max(kBlockSize, blocks_.size() * kBlockSize));
+  }
+  if (!fitsInMemory([&] { runs_.reserve(runs_.size() + 1); })) {
+    return nullptr;
+  }
+  char* const pages = takePages(runSize);
+  if (pages == nullptr) {
+    return nullptr;
+  }
+  runs_.push_back({pages, runSize});
+  if (size == kBlockSize) {
+    runFree_ = pages + kBlockSize;
+    runEnd_ = pages + runSize;
+  }
+  return pages;
+}
+
 // Room for a record of size bytes at the start of a new block; nullptr when
 // memory for it cannot be had.
 char* SeatLedger::newBlockFor(std::size_t size) {
@@ -128,18 +174,18 @@ char* SeatLedger::newBlockFor(std::size_t size) {
   if ((blocks_.size() + 1) * kPlacesPerBlock >= UINT32_MAX) {
     return nullptr;
   }
+  if (!fitsInMemory([&] { blocks_.reserve(blocks_.size() + 1); })) {
+    return nullptr;
+  }
   const std::size_t blockSize = std::max(kBlockSize, size);
-  std::unique_ptr<char[]> bytes(new (std::nothrow) char[blockSize]);
-  if (!bytes) {
+  char* const at = takeBlock(blockSize);
+  if (at == nullptr) {
     return nullptr;
   }
   if (!blocks_.empty()) {
-    blocks_.back().used = static_cast<std::size_t>(free_ - blocks_.back().bytes.get());
+    blocks_.back().used = static_cast<std::size_t>(free_ - blocks_.back().bytes);
   }
-  if (!fitsInMemory([&] { blocks_.push_back({std::move(bytes), size}); })) {
-    return nullptr;
-  }
-  char* const at = blocks_.back().bytes.get();
+  blocks_.push_back({at, size});
   free_ = at + size;
   end_ = at + blockSize;
   return at;
@@ -195,16 +241,22 @@ bool SeatLedger::findRepeats(RepeatedSeats& repeats) const {
   // probe, and a seat not seen before passes few slots; a seat's first slot
   // is its hash scaled to their number.
   const std::size_t slotCount = std::max<std::size_t>(1024, count_ / 3 * 5 + 5);
-  const std::unique_ptr<Slot[]> slots(new (std::nothrow) Slot[slotCount]());
-  if (!slots) {
+  // Pages come zeroed: every slot free.
+  const std::size_t tableSize = slotCount * sizeof(Slot);
+  if (tableSize / sizeof(Slot) != slotCount) {
     return false;
   }
+  const std::unique_ptr<char, PagesGone> table(takePages(tableSize), PagesGone{tableSize});
+  if (!table) {
+    return false;
+  }
+  Slot* const slots = reinterpret_cast<Slot*>(table.get());
   const auto firstSlot = [slotCount](std::uint32_t hash) {
     return static_cast<std::size_t>((static_cast<std::uint64_t>(hash) * slotCount) >> 32);
   };
   const auto recordAt = [this](std::uint32_t place) {
     const std::size_t k = place - 1;
-    return blocks_[k / kPlacesPerBlock].bytes.get() + k % kPlacesPerBlock * kAlign;
+    return blocks_[k / kPlacesPerBlock].bytes + k % kPlacesPerBlock * kAlign;
   };
   // Places a seat in its slot, or counts it when an earlier one holds it.
   const auto place = [&](const Pending& seat) {
@@ -228,7 +280,7 @@ bool SeatLedger::findRepeats(RepeatedSeats& repeats) const {
   std::size_t placed = 0;
   long long line = 0;
   for (std::size_t block = 0; block < blocks_.size(); ++block) {
-    const char* const start = blocks_[block].bytes.get();
+    const char* const start = blocks_[block].bytes;
     const std::size_t used = block + 1 < blocks_.size() ? blocks_[block].used : static_cast<std::size_t>(free_ - start);
     for (std::size_t offset = 0; offset < used;) {
       Pending& next = pending[asked % kAhead];

@@ -12,8 +12,11 @@
 // table of 8-byte slots (a 32-bit hash of the seat and where its record is),
 // at most three fifths full, filled in the order the seats were given and
 // released at once. New memory is what costs most here, a page fault each
-// 4 KiB: a seat with a name of 20 bytes takes 24 bytes and a slot and two
-// thirds.
+// 4 KiB: the blocks are cut from runs of pages taken at once, each as large
+// as all before it (up to 2 MiB), and the table is one such run, its pages
+// made present by the call that takes them where the system allows
+// (platform/pages.h). A seat with a name of 20 bytes takes 24 bytes and a
+// slot and two thirds.
 // Memory grows with the seats recorded, nothing else. Not copyable.
 
 #ifndef ENROLL_ENROLLMENT_SEAT_LEDGER_H_
@@ -22,7 +25,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -42,7 +44,7 @@ class SeatLedger {
   SeatLedger& operator=(const SeatLedger&) = delete;
   SeatLedger(SeatLedger&&) = delete;
   SeatLedger& operator=(SeatLedger&&) = delete;
-  ~SeatLedger() = default;
+  ~SeatLedger();
 
   // Records a seat of studentName in course number course, given on line
   // line. Returns false, recording nothing, when memory for it cannot be had.
@@ -88,14 +90,23 @@ class SeatLedger {
 
  private:
   struct Block {
-    std::unique_ptr<char[]> bytes;
+    char* bytes;
     std::size_t used;  // final once a later block is made
+  };
+  // Pages taken from the system, the blocks cut from them.
+  struct Run {
+    char* pages;
+    std::size_t size;
   };
 
   // Records any seat: in a long record, or in a new block.
   bool recordAny(int course, std::string_view studentName, long long line);
   char* newBlockFor(std::size_t size);
+  char* takeBlock(std::size_t size);
 
+  std::vector<Run> runs_;
+  char* runFree_ = nullptr;  // the last run's pages not yet in a block
+  char* runEnd_ = nullptr;
   std::vector<Block> blocks_;
   char* free_ = nullptr;  // where the next record goes in the last block
   char* end_ = nullptr;   // the last block's end

@@ -121,4 +121,25 @@ TEST(SeatLedgerTest, KeepsEverySeat) {
   EXPECT_EQ(repeats.firstLine, 2 * kSeats + 1);
 }
 
+// Seats are found across the runs of pages the blocks are cut from, with
+// names longer than a block, each in pages of its own, between them.
+TEST(SeatLedgerTest, FindsSeatsAcrossRunsAndLongNames) {
+  SeatLedger ledger;
+  const std::string longName(100000, 'n');
+  long long line = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int k = 0; k < 60000; ++k) {
+      ASSERT_TRUE(ledger.record(pass, "Student number " + std::to_string(k), ++line));
+      if (k % 20000 == 0) {
+        ASSERT_TRUE(ledger.record(2, longName + std::to_string(k), ++line));
+      }
+    }
+  }
+  RepeatedSeats repeats;
+  ASSERT_TRUE(ledger.findRepeats(repeats));
+  // The second pass is in another course but for its long names.
+  EXPECT_EQ(repeats.count, 3);
+  EXPECT_EQ(repeats.firstLine, 60000 + 3 + 2);
+}
+
 }  // namespace
