@@ -21,7 +21,8 @@ git clone -q "$here" "$other/enroll"
 git -C "$other/enroll" checkout -q "$(git -C "$here" rev-parse HEAD)"
 (
   cd "$other/enroll"
-  cmake --preset package >/dev/null
+  # The tests are no part of a package: the second build leaves them out.
+  cmake --preset package -DENROLL_BUILD_TESTS=OFF >/dev/null
   cmake --build --preset package >/dev/null
   cpack --preset package >/dev/null
 )
