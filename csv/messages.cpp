@@ -92,14 +92,10 @@ const char* undecodable(SheetEncoding encoding) {
 }
 
 const char* separatorName(char separator) {
-  switch (separator) {
-    case ',':
-      return "\",\"";
-    case ';':
-      return "\";\"";
-    default:
-      return "tab";
+  if (separator == ',') {
+    return "\",\"";
   }
+  return separator == ';' ? "\";\"" : "tab";
 }
 
 // "row N: " after the sheet's name.

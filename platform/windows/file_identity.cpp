@@ -28,25 +28,21 @@ namespace {
 
 FileFacts factsOfHandle(HANDLE handle) {
   FileFacts facts;
-  switch (GetFileType(handle)) {
-    case FILE_TYPE_DISK: {
-      BY_HANDLE_FILE_INFORMATION info{};
-      if (GetFileInformationByHandle(handle, &info) == 0 || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        return facts;
-      }
-      facts.kind = FileKind::regular;
-      facts.links = info.nNumberOfLinks;
-      facts.permissions = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
-      facts.size =
-          static_cast<long long>((static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
-      return facts;
-    }
-    case FILE_TYPE_PIPE:
-      facts.kind = FileKind::fifo;
-      return facts;
-    default:
-      return facts;
+  const DWORD type = GetFileType(handle);
+  if (type == FILE_TYPE_PIPE) {
+    facts.kind = FileKind::fifo;
+    return facts;
   }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (type != FILE_TYPE_DISK || GetFileInformationByHandle(handle, &info) == 0 ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return facts;  // a character device, or a folder
+  }
+  facts.kind = FileKind::regular;
+  facts.links = info.nNumberOfLinks;
+  facts.permissions = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
+  facts.size = static_cast<long long>((static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+  return facts;
 }
 
 }  // namespace
