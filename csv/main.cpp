@@ -24,9 +24,7 @@
 #include "platform/descriptor.h"
 #include "platform/process.h"
 
-#ifdef _WIN32
-#include "platform/wide_name.h"
-#endif
+#include "platform/program_entry.h"
 
 namespace {
 
@@ -210,17 +208,9 @@ int enrollCsv(int argc, char* argv[]) {
 
 }  // namespace
 
-#ifdef _WIN32
-// Windows hands the command line over in UTF-16 (wmain; -municode with
-// MinGW), so that no name is squeezed through the ANSI code page.
-int wmain(int argc, wchar_t* argv[]) {
-  char** const arguments = utf8Arguments(argc, argv);
-  if (arguments == nullptr) {
-    sayFileFailure(nullptr, ENOMEM);
-    return 1;
-  }
-  return enrollCsv(argc, arguments);
+int runProgram(int argc, char* argv[]) { return enrollCsv(argc, argv); }
+
+int sayNoMemoryForArguments() {
+  sayFileFailure(nullptr, ENOMEM);
+  return 1;
 }
-#else
-int main(int argc, char* argv[]) { return enrollCsv(argc, argv); }
-#endif

@@ -8,15 +8,9 @@
 #include "driver/messages.h"
 #include "driver/run.h"
 #include "platform/process.h"
+#include "platform/program_entry.h"
 
-#ifdef _WIN32
-#include "platform/wide_name.h"
-#endif
-
-namespace {
-
-// The whole run, with the arguments in UTF-8.
-int enroll(int argc, char* argv[]) {
+int runProgram(int argc, char* argv[]) {
   keepStandardDescriptorsOpen();
   if (argc != 4) {
     sayUsage(argc > 0 ? argv[0] : nullptr);
@@ -29,19 +23,7 @@ int enroll(int argc, char* argv[]) {
   return status;
 }
 
-}  // namespace
-
-#ifdef _WIN32
-// Windows hands the command line over in UTF-16 (wmain; -municode with
-// MinGW), so that no name is squeezed through the ANSI code page.
-int wmain(int argc, wchar_t* argv[]) {
-  char** const arguments = utf8Arguments(argc, argv);
-  if (arguments == nullptr) {
-    sayOutOfMemory();
-    return 1;
-  }
-  return enroll(argc, arguments);
+int sayNoMemoryForArguments() {
+  sayOutOfMemory();
+  return 1;
 }
-#else
-int main(int argc, char* argv[]) { return enroll(argc, argv); }
-#endif
