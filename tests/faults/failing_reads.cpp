@@ -66,11 +66,8 @@ Plan& plan() {
   return chosen;
 }
 
-// Whether fd is open on the planned file.
-bool isPlanned(int fd) {
-  if (plan().name[0] == '\0') {
-    return false;
-  }
+// Whether the file open on fd has the given last name.
+bool isNamed(int fd, const char* name) {
   char link[64];
   std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
   char target[4096];
@@ -80,8 +77,11 @@ bool isPlanned(int fd) {
   }
   target[length] = '\0';
   const char* last = std::strrchr(target, '/');
-  return std::strcmp(last != nullptr ? last + 1 : target, plan().name) == 0;
+  return std::strcmp(last != nullptr ? last + 1 : target, name) == 0;
 }
+
+// Whether fd is open on the planned file.
+bool isPlanned(int fd) { return plan().name[0] != '\0' && isNamed(fd, plan().name); }
 
 struct LogAtExit {
   ~LogAtExit() {
@@ -123,19 +123,8 @@ bool interrupted(int fd) {
   if (asked.name[0] == '\0' || fd < 0 || fd >= 1024) {
     return false;
   }
-  if (std::strcmp(asked.name, "*") != 0) {
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    char target[4096];
-    const ssize_t length = readlink(link, target, sizeof target - 1);
-    if (length <= 0) {
-      return false;
-    }
-    target[length] = '\0';
-    const char* last = std::strrchr(target, '/');
-    if (std::strcmp(last != nullptr ? last + 1 : target, asked.name) != 0) {
-      return false;
-    }
+  if (std::strcmp(asked.name, "*") != 0 && !isNamed(fd, asked.name)) {
+    return false;
   }
   const long number = ++asked.reads[fd];
   if (number == 1 || (asked.alternate && number % 2 == 1)) {
