@@ -5,10 +5,13 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 
+#include "catalogue/catalogue_warnings.h"
 #include "platform/console.h"
 #include "platform/descriptor.h"
 #include "text/decimal.h"
+#include "text/reason_sink.h"
 
 namespace {
 
@@ -17,6 +20,33 @@ constexpr int kStandardError = 2;
 // The system's reason for an errno value, in the words of this tool where
 // the system's would be odd ("Cannot allocate memory").
 const char* reasonFor(int error) { return error == ENOMEM ? "not enough memory" : std::strerror(error); }
+
+// Writes "enroll: PATH: " (or "enroll: " when path is null), the count
+// pieces of the reason and a line end.
+void writeComplaint(const char* path, const std::string_view reason[], std::size_t count) {
+  assert(count + 4 <= kMostGatheredPieces);
+  GatheredLine line(kStandardError);
+  line.add("enroll: ");
+  if (path != nullptr) {
+    line.add(path);
+    line.add(": ");
+  }
+  for (std::size_t k = 0; k < count; ++k) {
+    line.add(reason[k].data(), reason[k].size());
+  }
+  line.add("\n");
+  line.write();
+}
+
+// A sink of the warnings about the file at path, which must outlive it.
+ReasonSink warningsAbout(const char* path) {
+  ReasonSink sink;
+  sink.take = [](const void* context, const std::string_view reason[], std::size_t count) {
+    writeComplaint(static_cast<const char*>(context), reason, count);
+  };
+  sink.context = path;
+  return sink;
+}
 
 // What is wrong with the text of an input the tool cannot read.
 const char* describeFault(TextFault fault) {
@@ -82,49 +112,6 @@ const char* describeRefusal(Refusal refusal) {
   return "";
 }
 
-// Says, for a person at the console, where the course file did not match its
-// count. Nothing else of the run changes for it.
-void warnAboutCatalogue(const char* path, int numCourses, const CourseFileReading& catalogue) {
-  char counted[kDecimalSize];
-  char read[kDecimalSize];
-  const char* const courses = numCourses == 1 ? " course" : " courses";
-  switch (catalogue.end) {
-    case CourseFileEnd::endsEarly:
-      complain(path, {"warning: the count says ", decimal(numCourses, counted), courses, " but the file ends after ",
-                      decimal(catalogue.wholeRecords, read)});
-      break;
-    case CourseFileEnd::unreadableCapacity:
-      complain(path, {"warning: the capacity of course ", decimal(catalogue.wholeRecords + 1, read),
-                      " cannot be read; the rest of the file is ignored"});
-      break;
-    case CourseFileEnd::textAfter:
-      complain(path, {"warning: text after the last of the ", decimal(numCourses, counted), courses, " is ignored"});
-      break;
-    case CourseFileEnd::asCounted:
-      break;
-  }
-}
-
-// Says which course names the catalogue lists more than once: requests go
-// to the first record of each, and the others never take a student.
-void warnAboutTwins(const char* path, const CourseFileReading& catalogue) {
-  if (catalogue.twinNames == 0) {
-    return;
-  }
-  char count[kGroupedSize];
-  const bool one = catalogue.twinNames == 1;
-  GatheredLine line(kStandardError);
-  for (const char* part :
-       {"enroll: ", path, ": warning: ", grouped(catalogue.twinNames, count),
-        one ? " course name is listed more than once (\"" : " course names are listed more than once (the first: \""}) {
-    line.add(part);
-  }
-  // The name as it stands in the file, NUL bytes and all.
-  line.add(catalogue.firstTwin.data(), catalogue.firstTwin.size());
-  line.add(one ? "\"); only the first takes students\n" : "\"); only the first of each takes students\n");
-  line.write();
-}
-
 // The course file's line, if it has one; whether it said a failure.
 bool sayHowTheCourseFileEnded(const RunEnd& end) {
   char digits[kDecimalSize];
@@ -140,8 +127,7 @@ bool sayHowTheCourseFileEnded(const RunEnd& end) {
       return true;
     case RunStatus::completed:
     case RunStatus::inputFailed:
-      warnAboutCatalogue(end.coursePath, end.run.numCourses, end.run.catalogue);
-      warnAboutTwins(end.coursePath, end.run.catalogue);
+      warnAboutCatalogue(end.run.numCourses, end.run.catalogue, warningsAbout(end.coursePath));
       return false;
     case RunStatus::notRun:
       break;
@@ -260,19 +246,8 @@ int sayHowTheRunEnded(const RunEnd& end) {
   return courseFailed || enrollmentFailed || reportFailed || outputFailed ? 1 : 0;
 }
 
-void complain(const char* path, std::initializer_list<const char*> reason) {
-  assert(reason.size() + 4 <= kMostGatheredPieces);
-  GatheredLine line(kStandardError);
-  line.add("enroll: ");
-  if (path != nullptr) {
-    line.add(path);
-    line.add(": ");
-  }
-  for (const char* part : reason) {
-    line.add(part);
-  }
-  line.add("\n");
-  line.write();
+void complain(const char* path, std::initializer_list<std::string_view> reason) {
+  writeComplaint(path, reason.begin(), reason.size());
 }
 
 std::size_t sayLoadProgress(const char* coursePath, int numRead, int numCourses, std::size_t shownWidth) {

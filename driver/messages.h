@@ -1,4 +1,6 @@
-// Every line the tool writes on standard error, worded here and nowhere else.
+// Every line the tool writes on standard error. Its failures, the usage line
+// and the progress line are worded here; the warnings about an input where
+// the input is understood (catalogue/catalogue_warnings.h), and written here.
 //
 // Each line is "enroll: PATH: reason" (or the usage line), gathered as up to
 // kMostGatheredPieces pieces left where they are and written in one piece
@@ -12,6 +14,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <string_view>
 
 #include "driver/run.h"
 
@@ -36,7 +39,7 @@ int sayHowTheRunEnded(const RunEnd& end);
 
 // Writes "enroll: PATH: " (or "enroll: " when path is null), the parts of
 // the reason one after another, and a line end.
-void complain(const char* path, std::initializer_list<const char*> reason);
+void complain(const char* path, std::initializer_list<std::string_view> reason);
 
 // Writes over the progress line now on the terminal, shownWidth columns
 // wide (0 for none), "enroll: PATH: 48,000 of 200,000 courses read", or

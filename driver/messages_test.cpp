@@ -101,6 +101,15 @@ TEST(MessagesTest, EachFileSaysItsFirstFailureOrItsWarning) {
                    "enroll: c.txt: warning: the count says 1 course but the file ends after 0\n"
                    "enroll: e.txt: warning: 1 request had no student name on its line\n",
                    0});
+  RunEnd twins = ended(RunStatus::completed);
+  twins.run.catalogue.twinNames = 1;
+  twins.run.catalogue.firstTwin = std::string("A\0B", 3);
+  cases.push_back(
+      {"a warning that names a name with a NUL byte", twins,
+       std::string("enroll: c.txt: warning: 1 course name is listed more than once (\"A\0B\"); only the first takes "
+                   "students\n",
+                   102),
+       0});
   RunEnd several = ended(RunStatus::inputFailed);
   several.enrollmentError = EIO;
   several.reportError = ENOMEM;
@@ -131,44 +140,18 @@ TEST(MessagesTest, EachFileSaysItsFirstFailureOrItsWarning) {
   }
 }
 
-// The counts in the warnings, in words that agree with them: 0 and 1 are
-// where a slip in the plural shows.
+// The requests without a student name, counted in words that agree.
 TEST(MessagesTest, WarningsCountInWordsThatAgree) {
-  struct Case {
-    int numCourses;
-    CourseFileEnd end;
-    int wholeRecords;
-    int requestsWithoutStudent;
-    std::string lines;
-  };
-  const std::vector<Case> cases = {
-      {0, CourseFileEnd::textAfter, 0, 0, "enroll: c.txt: warning: text after the last of the 0 courses is ignored\n"},
-      {1, CourseFileEnd::textAfter, 1, 0, "enroll: c.txt: warning: text after the last of the 1 course is ignored\n"},
-      {2, CourseFileEnd::textAfter, 2, 0, "enroll: c.txt: warning: text after the last of the 2 courses is ignored\n"},
-      {1, CourseFileEnd::endsEarly, 0, 0,
-       "enroll: c.txt: warning: the count says 1 course but the file ends after 0\n"},
-      {2, CourseFileEnd::endsEarly, 1, 0,
-       "enroll: c.txt: warning: the count says 2 courses but the file ends after 1\n"},
-      {3, CourseFileEnd::unreadableCapacity, 0, 0,
-       "enroll: c.txt: warning: the capacity of course 1 cannot be read; the rest of the file is ignored\n"},
-      {0, CourseFileEnd::asCounted, 0, 0, ""},
-      {0, CourseFileEnd::asCounted, 0, 2, "enroll: e.txt: warning: 2 requests had no student name on their line\n"},
-  };
-  for (const Case& c : cases) {
-    RunEnd end = ended(RunStatus::completed);
-    end.run.numCourses = c.numCourses;
-    end.run.catalogue.end = c.end;
-    end.run.catalogue.wholeRecords = c.wholeRecords;
-    end.run.requests.withoutStudent = c.requestsWithoutStudent;
-    CaptureStderr capture;
-    EXPECT_EQ(sayHowTheRunEnded(end), 0) << c.lines;
-    EXPECT_EQ(capture.text(), asWritten(c.lines));
-  }
+  RunEnd end = ended(RunStatus::completed);
+  end.run.requests.withoutStudent = 2;
+  CaptureStderr capture;
+  EXPECT_EQ(sayHowTheRunEnded(end), 0);
+  EXPECT_EQ(capture.text(), asWritten("enroll: e.txt: warning: 2 requests had no student name on their line\n"));
 }
 
-// The warnings of names listed twice, unknown courses and repeated seats:
-// counts grouped in threes, singular for 1, and the plain word when no
-// request named a course at all. None of them changes the status.
+// The warnings of unknown courses and repeated seats: counts grouped in
+// threes, singular for 1, and the plain word when no request named a course
+// at all. None of them changes the status.
 TEST(MessagesTest, WarnsOfTwinsUnknownCoursesAndRepeatedSeats) {
   const char* const causes =
       ": is it a spreadsheet not saved as text, a file in another encoding than the course file, or the wrong "
@@ -180,18 +163,6 @@ TEST(MessagesTest, WarnsOfTwinsUnknownCoursesAndRepeatedSeats) {
     std::string lines;
   };
   const std::vector<Case> cases = {
-      {2, "\xC3\x96KON-207-05", 0, 0, 0, 0, 0,
-       "enroll: c.txt: warning: 2 course names are listed more than once (the first: \"\xC3\x96KON-207-05\"); "
-       "only the first of each takes students\n"},
-      {1, "A", 0, 0, 0, 0, 0,
-       "enroll: c.txt: warning: 1 course name is listed more than once (\"A\"); only the first takes students\n"},
-      {1234, "A", 0, 0, 0, 0, 0,
-       "enroll: c.txt: warning: 1,234 course names are listed more than once (the first: \"A\"); only the first of "
-       "each takes students\n"},
-      {1, std::string("A\0B", 3), 0, 0, 0, 0, 0,
-       std::string("enroll: c.txt: warning: 1 course name is listed more than once (\"A\0B\"); only the first takes "
-                   "students\n",
-                   102)},
       {0, "", 100000, 1204, 3, 0, 0,
        "enroll: e.txt: warning: 1,204 of 100,000 requests name no course of the catalogue (the first on line 3)\n"},
       {0, "", 2, 1, 1234, 0, 0,
