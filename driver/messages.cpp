@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "catalogue/catalogue_warnings.h"
+#include "enrollment/request_warnings.h"
 #include "platform/console.h"
 #include "platform/descriptor.h"
 #include "text/decimal.h"
@@ -135,62 +136,12 @@ bool sayHowTheCourseFileEnded(const RunEnd& end) {
   return false;
 }
 
-// Says how many requests named a course the catalogue does not hold; when
-// none named one, that the files are likely not what was meant.
-void warnAboutUnknownCourses(const char* path, const RequestTally& requests) {
-  const long long unknown = requests.unknownCourse;
-  if (unknown == 0) {
-    return;
-  }
-  char counted[kLongGroupedSize];
-  char decided[kLongGroupedSize];
-  char line[kLongGroupedSize];
-  if (unknown == requests.decided) {
-    const char* const causes =
-        ": is it a spreadsheet not saved as text, a file in another encoding than the course file, or the wrong "
-        "file?";
-    if (unknown == 1) {
-      complain(path, {"warning: the only request names no course of the catalogue", causes});
-    } else {
-      complain(path, {"warning: none of the ", groupedLong(requests.decided, decided),
-                      " requests names a course of the catalogue", causes});
-    }
-    return;
-  }
-  const char* const where = unknown == 1 ? " names no course of the catalogue (on line "
-                                         : " name no course of the catalogue (the first on line ";
-  complain(path, {"warning: ", groupedLong(unknown, counted), " of ", groupedLong(requests.decided, decided),
-                  " requests", where, groupedLong(requests.firstUnknownLine, line), ")"});
-}
-
-// Says how many accepted requests gave a student a seat they already held.
-void warnAboutRepeatedSeats(const char* path, const RequestTally& requests) {
-  const long long repeated = requests.repeatedSeat;
-  if (repeated == 0) {
-    return;
-  }
-  char counted[kLongGroupedSize];
-  char line[kLongGroupedSize];
-  complain(path, {"warning: ", groupedLong(repeated, counted),
-                  repeated == 1 ? " request gave a student a second seat in a course (on line "
-                                : " requests gave a student a second seat in a course (the first on line ",
-                  groupedLong(requests.firstRepeatedLine, line), ")"});
-}
-
 // The enrollment file's line, if it has one; whether it said a failure.
 bool sayHowTheEnrollmentFileEnded(const RunEnd& end) {
   if (sayInputFailure(end.enrollmentPath, end.enrollmentError, end.enrollmentFault)) {
     return true;
   }
-  const int without = end.run.requests.withoutStudent;
-  if (without > 0) {
-    char digits[kDecimalSize];
-    complain(end.enrollmentPath, {"warning: ", decimal(without, digits),
-                                  without == 1 ? " request had no student name on its line"
-                                               : " requests had no student name on their line"});
-  }
-  warnAboutUnknownCourses(end.enrollmentPath, end.run.requests);
-  warnAboutRepeatedSeats(end.enrollmentPath, end.run.requests);
+  warnAboutRequests(end.run.requests, warningsAbout(end.enrollmentPath));
   return false;
 }
 

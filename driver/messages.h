@@ -1,6 +1,7 @@
 // Every line the tool writes on standard error. Its failures, the usage line
 // and the progress line are worded here; the warnings about an input where
-// the input is understood (catalogue/catalogue_warnings.h), and written here.
+// the input is understood (catalogue/catalogue_warnings.h,
+// enrollment/request_warnings.h), and written here.
 //
 // Each line is "enroll: PATH: reason" (or the usage line), gathered as up to
 // kMostGatheredPieces pieces left where they are and written in one piece
