@@ -1,6 +1,5 @@
 #include "driver/messages.h"
 
-#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cstddef>
@@ -11,6 +10,7 @@
 #include "enrollment/request_warnings.h"
 #include "platform/console.h"
 #include "platform/descriptor.h"
+#include "platform/progress_line.h"
 #include "text/decimal.h"
 #include "text/reason_sink.h"
 
@@ -201,32 +201,13 @@ void complain(const char* path, std::initializer_list<std::string_view> reason) 
   writeComplaint(path, reason.begin(), reason.size());
 }
 
-std::size_t sayLoadProgress(const char* coursePath, int numRead, int numCourses, std::size_t shownWidth) {
-  static constexpr char kSpaces[] = "                                ";
-  // The line points into these until it is written.
-  // cppcheck-suppress variableScope
-  char read[kGroupedSize];
-  // cppcheck-suppress variableScope
-  char counted[kGroupedSize];
-  GatheredLine line(kStandardError);
-  line.add("\r");
-  std::size_t width = 0;
-  if (numRead < numCourses) {
-    for (const char* part : {"enroll: ", coursePath, ": ", grouped(numRead, read), " of ", grouped(numCourses, counted),
-                             " courses read"}) {
-      line.add(part);
-      width += std::strlen(part);
-    }
+void sayLoadProgress(ProgressLine& line, const char* coursePath, int numRead, int numCourses) {
+  if (numRead >= numCourses) {
+    line.end();
+  } else if (line.due()) {
+    char read[kGroupedSize];
+    char counted[kGroupedSize];
+    line.show(
+        {"enroll: ", coursePath, ": ", grouped(numRead, read), " of ", grouped(numCourses, counted), " courses read"});
   }
-  // A shorter line, or none, blanks what the last one left.
-  for (std::size_t left = shownWidth > width ? shownWidth - width : 0; left > 0;) {
-    const std::size_t spaces = std::min(left, sizeof kSpaces - 1);
-    line.add(kSpaces, spaces);
-    left -= spaces;
-  }
-  if (width == 0) {
-    line.add("\r");
-  }
-  line.write();
-  return width;
 }

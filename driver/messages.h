@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "driver/run.h"
+#include "platform/progress_line.h"
 
 // "Usage: PROGRAM courseFile enrollmentFile reportFile", with "enroll" for a
 // program name that is missing or empty.
@@ -42,10 +43,8 @@ int sayHowTheRunEnded(const RunEnd& end);
 // the reason one after another, and a line end.
 void complain(const char* path, std::initializer_list<std::string_view> reason);
 
-// Writes over the progress line now on the terminal, shownWidth columns
-// wide (0 for none), "enroll: PATH: 48,000 of 200,000 courses read", or
-// blanks it out when numRead is numCourses. Returns the width of the line
-// now shown.
-std::size_t sayLoadProgress(const char* coursePath, int numRead, int numCourses, std::size_t shownWidth);
+// Shows "enroll: PATH: 48,000 of 200,000 courses read" on line once it is
+// due, or blanks it when numRead is numCourses.
+void sayLoadProgress(ProgressLine& line, const char* coursePath, int numRead, int numCourses);
 
 #endif  // ENROLL_DRIVER_MESSAGES_H_

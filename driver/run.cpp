@@ -6,16 +6,17 @@
 #include <ostream>
 
 #include "catalogue/course_table.h"
-#include "driver/load_progress.h"
 #include "driver/messages.h"
 #include "files/input_file.h"
 #include "files/output_file.h"
 #include "files/report_file.h"
+#include "platform/progress_line.h"
 #include "report/report.h"
 
 namespace {
 
 constexpr int kStandardOutput = 1;
+constexpr int kStandardError = 2;
 
 // Whether in stopped being usable: an extraction set badbit because a name
 // did not fit in memory, or its buffer reports a read error through
@@ -65,6 +66,19 @@ RunOutcome runEnrollment(std::istream& coursesIn, std::istream& enrollmentIn, st
 
 namespace {
 
+// How far the load of the catalogue has come, on standard error.
+struct LoadProgress {
+  explicit LoadProgress(const char* path) : coursePath(path) {}
+
+  static void seen(void* context, int numRead, int numCourses) {
+    auto& progress = *static_cast<LoadProgress*>(context);
+    sayLoadProgress(progress.line, progress.coursePath, numRead, numCourses);
+  }
+
+  const char* coursePath;
+  ProgressLine line{kStandardError};
+};
+
 // The three stages over the open files, with the progress of a long load
 // shown; an input that went bad without a failure of its file becomes one.
 RunOutcome runOverStreams(InputFile& courseFile, InputFile& enrollmentFile, ReportFile& report,
@@ -72,8 +86,11 @@ RunOutcome runOverStreams(InputFile& courseFile, InputFile& enrollmentFile, Repo
   std::istream coursesIn(&courseFile);
   std::istream enrollmentIn(&enrollmentFile);
   std::ostream reportOut(&report);
-  const LoadProgress progress(coursePath);
-  RunOutcome outcome = runEnrollment(coursesIn, enrollmentIn, reportOut, progress.watcher());
+  LoadProgress progress(coursePath);
+  const LoadWatcher watcher{LoadProgress::seen, &progress};
+  // Where the line can never show, readCourses need not tell.
+  RunOutcome outcome =
+      runEnrollment(coursesIn, enrollmentIn, reportOut, progress.line.onTerminal() ? &watcher : nullptr);
   takeStreamFailure(coursesIn, courseFile);
   takeStreamFailure(enrollmentIn, enrollmentFile);
   return outcome;
