@@ -1,12 +1,12 @@
 #include "csv/messages.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
 
 #include "csv/row_checks.h"
+#include "platform/complaint.h"
 #include "platform/console.h"
 #include "text/decimal.h"
 
@@ -199,15 +199,7 @@ void sayHelp() {
   line.write();
 }
 
-void sayFileFailure(const char* path, int error) {
-  Line line(kStandardError);
-  line.add("enroll-csv: ");
-  if (path != nullptr) {
-    line.add(path).add(": ");
-  }
-  line.add(error == ENOMEM ? "not enough memory" : std::strerror(error));
-  line.add("\n").write();
-}
+void sayFileFailure(const char* path, int error) { writeComplaint({"enroll-csv", path}, {reasonFor(error)}); }
 
 void sayOutputRefusal(const char* path, Refusal refusal, SheetKind kind) {
   const char* reason = "";
@@ -238,8 +230,7 @@ void sayOutputRefusal(const char* path, Refusal refusal, SheetKind kind) {
       reason = "is in use by another program; close it there or name another file";
       break;
   }
-  Line line(kStandardError);
-  line.add("enroll-csv: ").add(path).add(": ").add(reason).add("\n").write();
+  writeComplaint({"enroll-csv", path}, {reason});
 }
 
 void saySheetFault(const char* sheet, const ConversionOptions& options, const Conversion& conversion) {

@@ -2,9 +2,10 @@
 // output), worded here and nowhere else.
 //
 // Each line is "enroll-csv: PATH: reason" -- for a row of the sheet
-// "enroll-csv: SHEET: row N: reason" --, put together from pieces left where
-// they are and written in one piece (platform/console.h), so that nothing
-// allocates and no other program's line lands inside it.
+// "enroll-csv: SHEET: row N: reason" --, put together in a buffer of its own
+// (a file's failure from pieces left where they are, platform/complaint.h)
+// and written in one piece (platform/console.h), so that nothing allocates
+// and no other program's line lands inside it.
 
 #ifndef ENROLL_CSV_MESSAGES_H_
 #define ENROLL_CSV_MESSAGES_H_

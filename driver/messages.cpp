@@ -1,52 +1,22 @@
 #include "driver/messages.h"
 
-#include <cassert>
-#include <cerrno>
-#include <cstddef>
-#include <cstring>
+#include <initializer_list>
 #include <string_view>
 
 #include "catalogue/catalogue_warnings.h"
 #include "enrollment/request_warnings.h"
+#include "platform/complaint.h"
 #include "platform/console.h"
-#include "platform/descriptor.h"
 #include "platform/progress_line.h"
 #include "text/decimal.h"
-#include "text/reason_sink.h"
 
 namespace {
 
 constexpr int kStandardError = 2;
 
-// The system's reason for an errno value, in the words of this tool where
-// the system's would be odd ("Cannot allocate memory").
-const char* reasonFor(int error) { return error == ENOMEM ? "not enough memory" : std::strerror(error); }
-
-// Writes "enroll: PATH: " (or "enroll: " when path is null), the count
-// pieces of the reason and a line end.
-void writeComplaint(const char* path, const std::string_view reason[], std::size_t count) {
-  assert(count + 4 <= kMostGatheredPieces);
-  GatheredLine line(kStandardError);
-  line.add("enroll: ");
-  if (path != nullptr) {
-    line.add(path);
-    line.add(": ");
-  }
-  for (std::size_t k = 0; k < count; ++k) {
-    line.add(reason[k].data(), reason[k].size());
-  }
-  line.add("\n");
-  line.write();
-}
-
-// A sink of the warnings about the file at path, which must outlive it.
-ReasonSink warningsAbout(const char* path) {
-  ReasonSink sink;
-  sink.take = [](const void* context, const std::string_view reason[], std::size_t count) {
-    writeComplaint(static_cast<const char*>(context), reason, count);
-  };
-  sink.context = path;
-  return sink;
+// "enroll: PATH: reason", or "enroll: reason" when path is null.
+void complain(const char* path, std::initializer_list<std::string_view> reason) {
+  writeComplaint({"enroll", path}, reason);
 }
 
 // What is wrong with the text of an input the tool cannot read.
@@ -127,9 +97,11 @@ bool sayHowTheCourseFileEnded(const RunEnd& end) {
       complain(end.coursePath, {describeCount(end.run.count)});
       return true;
     case RunStatus::completed:
-    case RunStatus::inputFailed:
-      warnAboutCatalogue(end.run.numCourses, end.run.catalogue, warningsAbout(end.coursePath));
+    case RunStatus::inputFailed: {
+      const Complaint about{"enroll", end.coursePath};
+      warnAboutCatalogue(end.run.numCourses, end.run.catalogue, complaintSink(about));
       return false;
+    }
     case RunStatus::notRun:
       break;
   }
@@ -141,7 +113,8 @@ bool sayHowTheEnrollmentFileEnded(const RunEnd& end) {
   if (sayInputFailure(end.enrollmentPath, end.enrollmentError, end.enrollmentFault)) {
     return true;
   }
-  warnAboutRequests(end.run.requests, warningsAbout(end.enrollmentPath));
+  const Complaint about{"enroll", end.enrollmentPath};
+  warnAboutRequests(end.run.requests, complaintSink(about));
   return false;
 }
 
@@ -195,10 +168,6 @@ int sayHowTheRunEnded(const RunEnd& end) {
   const bool reportFailed = sayHowTheReportEnded(end);
   const bool outputFailed = sayHowStandardOutputEnded(end);
   return courseFailed || enrollmentFailed || reportFailed || outputFailed ? 1 : 0;
-}
-
-void complain(const char* path, std::initializer_list<std::string_view> reason) {
-  writeComplaint(path, reason.begin(), reason.size());
 }
 
 void sayLoadProgress(ProgressLine& line, const char* coursePath, int numRead, int numCourses) {

@@ -3,19 +3,14 @@
 // the input is understood (catalogue/catalogue_warnings.h,
 // enrollment/request_warnings.h), and written here.
 //
-// Each line is "enroll: PATH: reason" (or the usage line), gathered as up to
-// kMostGatheredPieces pieces left where they are and written in one piece
+// Each line is "enroll: PATH: reason" (platform/complaint.h) or the usage
+// line, gathered as pieces left where they are and written in one piece
 // (writeLine, platform/console.h), so that runs sharing a terminal or a log
 // never interleave inside it and nothing allocates: a line must still come
-// out when memory has run out. A line of more pieces is written in several
-// writes, never cut short.
+// out when memory has run out.
 
 #ifndef ENROLL_DRIVER_MESSAGES_H_
 #define ENROLL_DRIVER_MESSAGES_H_
-
-#include <cstddef>
-#include <initializer_list>
-#include <string_view>
 
 #include "driver/run.h"
 #include "platform/progress_line.h"
@@ -38,10 +33,6 @@ void sayOutOfMemory();
 // student a second seat. Returns the exit status: 1 when a line said a
 // failure, otherwise 0.
 int sayHowTheRunEnded(const RunEnd& end);
-
-// Writes "enroll: PATH: " (or "enroll: " when path is null), the parts of
-// the reason one after another, and a line end.
-void complain(const char* path, std::initializer_list<std::string_view> reason);
 
 // Shows "enroll: PATH: 48,000 of 200,000 courses read" on line once it is
 // due, or blanks it when numRead is numCourses.

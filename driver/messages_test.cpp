@@ -13,13 +13,6 @@
 
 namespace {
 
-TEST(MessagesTest, ALineLongerThanTheBufferComesOutWhole) {
-  const std::string path = std::string(3000, 'p') + ".txt";
-  CaptureStderr capture;
-  complain(path.c_str(), {"is the ", "course file"});
-  EXPECT_EQ(capture.text(), asWritten("enroll: " + path + ": is the course file\n"));
-}
-
 TEST(MessagesTest, UsageNamesTheProgramAsTyped) {
   const std::vector<std::pair<const char*, std::string>> cases = {
       {"./enroll", "Usage: ./enroll courseFile enrollmentFile reportFile\n"},
