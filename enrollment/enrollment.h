@@ -21,7 +21,7 @@ struct RequestTally {
   long long decided = 0;
   // Requests whose student name was not on their course name's line: it was
   // taken from a later line, or the file ended.
-  int withoutStudent = 0;
+  long long withoutStudent = 0;
   // Requests whose course is not in the catalogue.
   long long unknownCourse = 0;
   long long firstUnknownLine = 0;

@@ -18,8 +18,8 @@ namespace {
 
 struct Outcome {
   std::string output;
-  std::vector<int> enrolled;  // per table slot
-  int withoutStudent = 0;     // what processEnrollments counted
+  std::vector<int> enrolled;     // per table slot
+  long long withoutStudent = 0;  // what processEnrollments counted
   RequestTally tally;
 };
 

@@ -6,12 +6,12 @@ namespace {
 
 // How many requests took their student name from a later line.
 void warnAboutMissingStudents(const RequestTally& requests, const ReasonSink& sink) {
-  const int without = requests.withoutStudent;
+  const long long without = requests.withoutStudent;
   if (without == 0) {
     return;
   }
-  char digits[kDecimalSize];
-  sink.say({"warning: ", decimal(without, digits),
+  char digits[kLongGroupedSize];
+  sink.say({"warning: ", groupedLong(without, digits),
             without == 1 ? " request had no student name on its line" : " requests had no student name on their line"});
 }
 

@@ -10,9 +10,10 @@
 #include "text/reason_sink.h"
 
 // Hands sink the reason of each warning requests calls for, if any, in this
-// order, singular for one request: "warning: 2 requests had no student name
-// on their line"; "warning: 1,204 of 100,000 requests name no course of the
-// catalogue (the first on line 3)", or, when none named a course of it,
+// order, singular for one request, counts and line numbers grouped in
+// threes: "warning: 1,204 requests had no student name on their line";
+// "warning: 1,204 of 100,000 requests name no course of the catalogue (the
+// first on line 3)", or, when none named a course of it,
 // "warning: none of the 100,000 requests names a course of the catalogue: is
 // it a spreadsheet not saved as text, a file in another encoding than the
 // course file, or the wrong file?"; "warning: 797 requests gave a student a

@@ -16,13 +16,13 @@ TEST(RequestWarningsTest, CountInWordsThatAgree) {
       ": is it a spreadsheet not saved as text, a file in another encoding than the course file, or the wrong "
       "file?\n";
   struct Case {
-    int withoutStudent;
-    long long decided, unknown, firstUnknown, repeated, firstRepeated;
+    long long withoutStudent, decided, unknown, firstUnknown, repeated, firstRepeated;
     std::string lines;
   };
   const std::vector<Case> cases = {
       {2, 0, 0, 0, 0, 0, "warning: 2 requests had no student name on their line\n"},
       {1, 0, 0, 0, 0, 0, "warning: 1 request had no student name on its line\n"},
+      {1234567, 0, 0, 0, 0, 0, "warning: 1,234,567 requests had no student name on their line\n"},
       {0, 100000, 1204, 3, 0, 0,
        "warning: 1,204 of 100,000 requests name no course of the catalogue (the first on line 3)\n"},
       {0, 2, 1, 1234, 0, 0, "warning: 1 of 2 requests names no course of the catalogue (on line 1,234)\n"},
