@@ -7,9 +7,6 @@ namespace {
 // How many requests took their student name from a later line.
 void warnAboutMissingStudents(const RequestTally& requests, const ReasonSink& sink) {
   const long long without = requests.withoutStudent;
-  if (without == 0) {
-    return;
-  }
   char digits[kLongGroupedSize];
   sink.say({"warning: ", groupedLong(without, digits),
             without == 1 ? " request had no student name on its line" : " requests had no student name on their line"});
@@ -19,9 +16,6 @@ void warnAboutMissingStudents(const RequestTally& requests, const ReasonSink& si
 // named one, that the files are likely not what was meant.
 void warnAboutUnknownCourses(const RequestTally& requests, const ReasonSink& sink) {
   const long long unknown = requests.unknownCourse;
-  if (unknown == 0) {
-    return;
-  }
   char counted[kLongGroupedSize];
   char decided[kLongGroupedSize];
   char line[kLongGroupedSize];
@@ -46,9 +40,6 @@ void warnAboutUnknownCourses(const RequestTally& requests, const ReasonSink& sin
 // How many accepted requests gave a student a seat they already held.
 void warnAboutRepeatedSeats(const RequestTally& requests, const ReasonSink& sink) {
   const long long repeated = requests.repeatedSeat;
-  if (repeated == 0) {
-    return;
-  }
   char counted[kLongGroupedSize];
   char line[kLongGroupedSize];
   sink.say({"warning: ", groupedLong(repeated, counted),
@@ -60,7 +51,14 @@ void warnAboutRepeatedSeats(const RequestTally& requests, const ReasonSink& sink
 }  // namespace
 
 void warnAboutRequests(const RequestTally& requests, const ReasonSink& sink) {
-  warnAboutMissingStudents(requests, sink);
-  warnAboutUnknownCourses(requests, sink);
-  warnAboutRepeatedSeats(requests, sink);
+  // Each only where there is something to count.
+  if (requests.withoutStudent > 0) {
+    warnAboutMissingStudents(requests, sink);
+  }
+  if (requests.unknownCourse > 0) {
+    warnAboutUnknownCourses(requests, sink);
+  }
+  if (requests.repeatedSeat > 0) {
+    warnAboutRepeatedSeats(requests, sink);
+  }
 }
