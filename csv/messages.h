@@ -1,5 +1,6 @@
 // Every line enroll-csv writes on standard error (and its help on standard
-// output), worded here and nowhere else.
+// output), worded here; only the system's reason for a failure is the one
+// both programs give (reasonFor, platform/complaint.h).
 //
 // Each line is "enroll-csv: PATH: reason" -- for a row of the sheet
 // "enroll-csv: SHEET: row N: reason" --, put together in a buffer of its own
