@@ -13,10 +13,11 @@
 namespace {
 
 constexpr int kStandardError = 2;
+constexpr const char* kProgram = "enroll";  // as the lines name it
 
 // "enroll: PATH: reason", or "enroll: reason" when path is null.
 void complain(const char* path, std::initializer_list<std::string_view> reason) {
-  writeComplaint({"enroll", path}, reason);
+  writeComplaint({kProgram, path}, reason);
 }
 
 // What is wrong with the text of an input the tool cannot read.
@@ -98,7 +99,7 @@ bool sayHowTheCourseFileEnded(const RunEnd& end) {
       return true;
     case RunStatus::completed:
     case RunStatus::inputFailed: {
-      const Complaint about{"enroll", end.coursePath};
+      const Complaint about{kProgram, end.coursePath};
       warnAboutCatalogue(end.run.numCourses, end.run.catalogue, complaintSink(about));
       return false;
     }
@@ -113,7 +114,7 @@ bool sayHowTheEnrollmentFileEnded(const RunEnd& end) {
   if (sayInputFailure(end.enrollmentPath, end.enrollmentError, end.enrollmentFault)) {
     return true;
   }
-  const Complaint about{"enroll", end.enrollmentPath};
+  const Complaint about{kProgram, end.enrollmentPath};
   warnAboutRequests(end.run.requests, complaintSink(about));
   return false;
 }
@@ -154,7 +155,7 @@ bool sayHowStandardOutputEnded(const RunEnd& end) {
 void sayUsage(const char* program) {
   GatheredLine line(kStandardError);
   line.add("Usage: ");
-  line.add(program != nullptr && program[0] != '\0' ? program : "enroll");
+  line.add(program != nullptr && program[0] != '\0' ? program : kProgram);
   line.add(" courseFile enrollmentFile reportFile\n");
   line.write();
 }
@@ -176,7 +177,7 @@ void sayLoadProgress(ProgressLine& line, const char* coursePath, int numRead, in
   } else if (line.due()) {
     char read[kGroupedSize];
     char counted[kGroupedSize];
-    line.show(
-        {"enroll: ", coursePath, ": ", grouped(numRead, read), " of ", grouped(numCourses, counted), " courses read"});
+    line.show({kProgram, ": ", coursePath, ": ", grouped(numRead, read), " of ", grouped(numCourses, counted),
+               " courses read"});
   }
 }
