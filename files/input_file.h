@@ -20,9 +20,10 @@
 // TextFault -- is kept so that the caller can name it. Bytes read before a read
 // error are handed on first; the error counts once they are used up, so that a
 // reader knows that a line it is still reading was cut off, and that a whole
-// one was not. After a failure, reading sees the end of the file. A stream on
-// an InputFile learns of a read failure from rdbuf()->pubsync(), which then
-// returns -1. Nothing allocates once the InputFile exists. Not copyable.
+// one was not. After a failure nothing more is read from the file: a reader
+// gets what the buffer still holds, then the end. A stream on an InputFile
+// learns of a read failure from rdbuf()->pubsync(), which then returns -1.
+// Nothing allocates once the InputFile exists. Not copyable.
 
 #ifndef ENROLL_FILES_INPUT_FILE_H_
 #define ENROLL_FILES_INPUT_FILE_H_

@@ -216,6 +216,22 @@ TEST(InputFileTest, TheFirstFailureIsKeptAndASyncSaysIt) {
   EXPECT_FALSE(read.close());
 }
 
+// After a failure the reader gets what the buffer holds, then the end, and
+// the file is read no more.
+TEST(InputFileTest, AfterAFailureOnlyWhatIsBufferedIsHandedOn) {
+  Pieces pieces{{"A Al\n", "B Bo\n"}};
+  InputFile file;
+  ASSERT_TRUE(file.open(Pieces::read, &pieces));
+  std::istream in(&file);
+  EXPECT_EQ(in.get(), 'A');
+  const std::size_t reads = pieces.reads;
+  file.fail(ENOMEM);
+  const std::string rest{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(rest, " Al\n");
+  EXPECT_EQ(pieces.reads, reads);
+  EXPECT_EQ(file.error(), ENOMEM);
+}
+
 TEST(InputFileTest, ALineIsHandedOnAsSoonAsItEnds) {
   // The LF after a CR that ends a read is read ahead, and goes on at once:
   // nothing more is waited for.

@@ -24,19 +24,19 @@ int Replacement::begin(const FilePlace& place) {
   return fd;
 }
 
-int Replacement::commit(const FileIdentity& checked) {
+PlaceResult Replacement::commit(const FileIdentity& checked) {
   // A signal between the rename and forgetting the new file's name would
   // remove what has that name then: the old file, or another that was moved
   // to the report's name and swapped back.
   holdFatalSignals();
-  const int renamed = renameInPlace(*place_, name_, kept_, checked);
-  if (renamed == 0) {
+  const PlaceResult renamed = renameInPlace(*place_, name_, kept_, checked);
+  if (renamed.done()) {
     forgetOnFatalSignal();
   } else {
     removeOnFatalSignal(place_->folder, name_);  // under the name it has now
   }
   releaseFatalSignals();
-  if (renamed == 0) {
+  if (renamed.done()) {
     release();
   }
   return renamed;

@@ -40,11 +40,11 @@ class Replacement {
 
   // Gives the new file, closed by the caller, the target's name, provided
   // the name still leads to the file of identity checked (to nothing, when
-  // checked is not regular). Returns 0, kPlaceChanged (nothing changed), or
-  // the errno value of the failure; after a failure the new file is still
-  // there, for abandon().
+  // checked is not regular). Done, changed (nothing changed), or failed
+  // with the errno value of the failure (platform/file_place.h); after a
+  // failure the new file is still there, for abandon().
   // REQUIRES: active().
-  int commit(const FileIdentity& checked);
+  PlaceResult commit(const FileIdentity& checked);
 
   // Removes the new file, if there is one. Returns 0, or the errno value of
   // the failure to remove it.

@@ -19,17 +19,17 @@ ReportFile::~ReportFile() {
 // the refusal or failure kept, when there is no place to write it.
 bool ReportFile::findPlaceOnce() {
   placeFound_ = true;
-  const int found = findPlace(path_, place_);
-  if (found == kUntrustedLink) {
+  const PlaceResult found = findPlace(path_, place_);
+  if (found.answer == PlaceAnswer::untrustedLink) {
     refusal_ = Refusal::untrustedLink;
-  } else if (found != 0) {
-    fail(found);
+  } else if (!found.done()) {
+    fail(found.error);
   } else {
     // Before the file there is looked at: a run killed while it replaced
     // it may have left the file that had its name beside it, to be put back.
     removeLeftoversInPlace(place_);
   }
-  return found == 0;
+  return found.done();
 }
 
 bool ReportFile::checkBeforeRun() {
@@ -331,13 +331,13 @@ void ReportFile::commitReplacement() {
   }
   // Only the file checked is replaced: another that took its name since,
   // whatever it holds (an empty file, another run's report), fails the run.
-  const int replaced = error() == 0 ? replacement_.commit(checked_) : 0;
-  if (replaced == kPlaceChanged) {
+  const PlaceResult replaced = error() == 0 ? replacement_.commit(checked_) : PlaceResult{};
+  if (replaced.answer == PlaceAnswer::changed) {
     refusal_ = Refusal::placeChanged;
-  } else if ((replaced == EBUSY || replaced == EXDEV) && checked_.regular && replacement_.kept() >= 0) {
+  } else if ((replaced.error == EBUSY || replaced.error == EXDEV) && checked_.regular && replacement_.kept() >= 0) {
     replaceInPlace();
-  } else if (replaced != 0) {
-    fail(replaced);
+  } else if (!replaced.done()) {
+    fail(replaced.error);
   }
   abandonReplacement();
   closeCheckedFile();

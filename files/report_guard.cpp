@@ -38,11 +38,11 @@ Verdict ReportGuard::verdictOn(int fd, const FileIdentity& identity) const {
 
 Verdict ReportGuard::verdictOnPath(const char* path) const {
   FilePlace place;
-  const int found = findPlace(path, place);
+  const PlaceResult found = findPlace(path, place);
   Verdict verdict;
-  if (found == kUntrustedLink) {
+  if (found.answer == PlaceAnswer::untrustedLink) {
     verdict.refusal = Refusal::untrustedLink;
-  } else if (found == 0) {
+  } else if (found.done()) {
     verdict = verdictOnPlace(place);
   }
   closePlace(place);

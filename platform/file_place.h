@@ -22,10 +22,23 @@
 #include "platform/descriptor.h"
 #include "platform/file_identity.h"
 
-// What findPlace and renameInPlace return when the answer is not an errno
-// value.
-constexpr int kUntrustedLink = -1001;  // a link another user may have planted
-constexpr int kPlaceChanged = -1002;   // the name no longer leads to the file checked
+// What findPlace and renameInPlace come to: done, a failure of the system,
+// or an answer of their own, which no errno value stands for.
+enum class PlaceAnswer {
+  done,
+  failed,         // PlaceResult::error says why
+  untrustedLink,  // findPlace: a link another user may have planted
+  changed,        // renameInPlace: the name no longer leads to the file checked
+};
+
+struct PlaceResult {
+  PlaceAnswer answer = PlaceAnswer::done;
+  int error = 0;  // the errno value, when failed
+
+  // Done for 0, otherwise failed with the errno value error.
+  static PlaceResult ofError(int error) { return error == 0 ? PlaceResult{} : PlaceResult{PlaceAnswer::failed, error}; }
+  bool done() const { return answer == PlaceAnswer::done; }
+};
 
 // The folder and name of a file. Not copyable.
 struct FilePlace {
@@ -44,10 +57,10 @@ struct FilePlace {
 };
 
 // Finds the place of the file path names: its folder opened and its links
-// followed (see above). Returns 0, kUntrustedLink, or the errno value that
-// writing a file there would fail with: no such folder, not a folder, a
+// followed (see above). Done, untrustedLink, or failed with the errno value
+// that writing a file there would fail with: no such folder, not a folder, a
 // folder at path itself (EISDIR), a name too long.
-int findPlace(const char* path, FilePlace& place);
+PlaceResult findPlace(const char* path, FilePlace& place);
 
 // Closes the place's folder, if it is open.
 void closePlace(FilePlace& place);
@@ -124,11 +137,11 @@ void removeLeftoversInPlace(const FilePlace& place);
 
 // Gives the file named from in the place's folder, open on kept, the
 // place's name, in one step, provided that the name still leads to the file
-// of identity checked (or to nothing, when checked is not regular). Returns
-// 0, kPlaceChanged (when nothing was changed), or the errno value of the
+// of identity checked (or to nothing, when checked is not regular). Done,
+// changed (when nothing was changed), or failed with the errno value of the
 // failure; from is then the file's name, which this may have changed
 // (POSIX: to one that tells a later run what an exchange left under it).
-int renameInPlace(const FilePlace& place, char (&from)[kBesideNameSize], int kept, const FileIdentity& checked);
+PlaceResult renameInPlace(const FilePlace& place, char (&from)[kBesideNameSize], int kept, const FileIdentity& checked);
 
 // Lets go of fd, the file checked before renameInPlace, where a file open
 // cannot be renamed over: on Windows fd is closed and set to -1 (a file's

@@ -22,7 +22,7 @@ TEST(FilePlaceTest, ANewFileBesideIsReadableAndWritableByItsOwnerAloneWhateverTh
   const ScratchFolder folder;
   const std::string path = folder.path("report.txt");
   FilePlace place;
-  ASSERT_EQ(findPlace(path.c_str(), place), 0);
+  ASSERT_TRUE(findPlace(path.c_str(), place).done());
   for (const mode_t mask : {mode_t{0}, mode_t{022}, mode_t{077}}) {
     const mode_t before = umask(mask);
     char name[kBesideNameSize];
@@ -70,7 +70,7 @@ TEST(FilePlaceTest, ANewFileBesideIsNamedAfterTheReportAndTheProcess) {
   for (const Case& c : cases) {
     const std::string path = inFolder + c.report;
     FilePlace place;
-    ASSERT_EQ(findPlace(path.c_str(), place), 0);
+    ASSERT_TRUE(findPlace(path.c_str(), place).done());
     char made[kBesideNameSize];
     const int fd = createBesideInPlace(place, made);
     ASSERT_GE(fd, 0) << c.prefix;

@@ -68,9 +68,9 @@ int retryOpenat(int folder, const char* name, int flags) {
 // every symbolic link on the way is followed under mayFollow's rule in the
 // folder it is in, as the kernel would with protected_symlinks (and as it
 // does itself with the links of a folder such as /proc/self); links counts
-// the links followed, at most kMostLinks. Returns 0 with the folder open
-// on opened, kUntrustedLink, or the errno value of the failure.
-int openFolderPath(int at, const char* path, int& links, int& opened) {
+// the links followed, at most kMostLinks. Done with the folder open on
+// opened, untrustedLink, or failed.
+PlaceResult openFolderPath(int at, const char* path, int& links, int& opened) {
   // The root is named, not opened, until the first part: each part under it
   // is opened by its whole name ("/dev"), as an emulator that lays another
   // root over the system's expects. kRoot stands for it.
@@ -78,7 +78,7 @@ int openFolderPath(int at, const char* path, int& links, int& opened) {
   const bool fromRoot = path[0] == '/';
   int current = fromRoot ? kRoot : retryOpenat(at, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (current < 0 && current != kRoot) {
-    return errno;
+    return PlaceResult::ofError(errno);
   }
   for (const char* part = path;;) {
     while (*part == '/') {
@@ -86,7 +86,7 @@ int openFolderPath(int at, const char* path, int& links, int& opened) {
     }
     if (*part == '\0') {
       opened = current != kRoot ? current : retryOpenat(AT_FDCWD, "/", O_PATH | O_DIRECTORY | O_CLOEXEC);
-      return opened >= 0 ? 0 : errno;
+      return PlaceResult::ofError(opened >= 0 ? 0 : errno);
     }
     const char* end = part;
     while (*end != '\0' && *end != '/') {
@@ -99,31 +99,31 @@ int openFolderPath(int at, const char* path, int& links, int& opened) {
       if (current != kRoot) {
         close(current);
       }
-      return ENAMETOOLONG;
+      return PlaceResult::ofError(ENAMETOOLONG);
     }
     name[0] = '/';
     std::memcpy(name + lead, part, length);
     name[lead + length] = '\0';
     part = end;
     int next = retryOpenat(current, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    int failure = errno;
+    PlaceResult failure = PlaceResult::ofError(errno);
     struct stat info {};
-    if (next < 0 && (failure == ENOTDIR || failure == ELOOP) &&
+    if (next < 0 && (failure.error == ENOTDIR || failure.error == ELOOP) &&
         fstatat(current, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode)) {
       if (hasSystemLinks(current)) {
         next = retryOpenat(current, name, O_PATH | O_DIRECTORY | O_CLOEXEC);
-        failure = errno;
+        failure = PlaceResult::ofError(errno);
       } else if (!mayFollow(current, info.st_uid)) {
-        failure = kUntrustedLink;
+        failure = PlaceResult{PlaceAnswer::untrustedLink};
       } else if (++links > kMostLinks) {
-        failure = ELOOP;
+        failure = PlaceResult::ofError(ELOOP);
       } else {
         // A relative target of a link in the root is a path from the root.
         char target[FilePlace::kNameSize + 1];
         target[0] = '/';
         const ssize_t read = readlinkat(current, name, target + lead, sizeof target - 1 - lead);
         if (read <= 0) {
-          failure = read == 0 ? ENOENT : errno;
+          failure = PlaceResult::ofError(read == 0 ? ENOENT : errno);
         } else {
           target[lead + static_cast<std::size_t>(read)] = '\0';
           const bool absolute = target[lead] == '/';
@@ -144,16 +144,15 @@ int openFolderPath(int at, const char* path, int& links, int& opened) {
 // Opens the folder part of path (up to its last slash; "." when it has none)
 // relative to at, as openFolderPath does, and copies the last part to name
 // ("." when path ends with a slash, so that a folder is found to be one).
-// Returns 0 with the folder open on folder, kUntrustedLink, or the errno
-// value of the failure.
-int openFolderOf(int at, const char* path, char (&name)[FilePlace::kNameSize], int& links, int& folder) {
+// Done with the folder open on folder, untrustedLink, or failed.
+PlaceResult openFolderOf(int at, const char* path, char (&name)[FilePlace::kNameSize], int& links, int& folder) {
   const std::size_t length = std::strlen(path);
   std::size_t last = length;
   while (last > 0 && path[last - 1] != '/') {
     --last;
   }
   if (length - last >= sizeof name) {
-    return ENAMETOOLONG;
+    return PlaceResult::ofError(ENAMETOOLONG);
   }
   if (last == length) {
     std::memcpy(name, ".", 2);
@@ -164,7 +163,7 @@ int openFolderOf(int at, const char* path, char (&name)[FilePlace::kNameSize], i
   if (last == 0) {
     std::memcpy(folderPath, ".", 2);
   } else if (last >= sizeof folderPath) {
-    return ENAMETOOLONG;
+    return PlaceResult::ofError(ENAMETOOLONG);
   } else {
     std::memcpy(folderPath, path, last);
     folderPath[last] = '\0';
@@ -176,50 +175,50 @@ int openFlags(const FilePlace& place) { return O_NOCTTY | O_CLOEXEC | (place.sys
 
 }  // namespace
 
-int findPlace(const char* path, FilePlace& place) {
+PlaceResult findPlace(const char* path, FilePlace& place) {
   closePlace(place);
   place.systemLink = false;
   if (path[0] == '\0') {
-    return ENOENT;
+    return PlaceResult::ofError(ENOENT);
   }
   int links = 0;
-  const int opened = openFolderOf(AT_FDCWD, path, place.name, links, place.folder);
-  if (opened != 0) {
+  const PlaceResult opened = openFolderOf(AT_FDCWD, path, place.name, links, place.folder);
+  if (!opened.done()) {
     return opened;
   }
   for (;; ++links) {
     struct stat info {};
     if (fstatat(place.folder, place.name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
-      return errno == ENOENT ? 0 : errno;
+      return PlaceResult::ofError(errno == ENOENT ? 0 : errno);
     }
     if (S_ISDIR(info.st_mode)) {
-      return EISDIR;
+      return PlaceResult::ofError(EISDIR);
     }
     if (!S_ISLNK(info.st_mode)) {
-      return 0;
+      return PlaceResult{};
     }
     if (hasSystemLinks(place.folder)) {
       place.systemLink = true;
-      return 0;
+      return PlaceResult{};
     }
     if (!mayFollow(place.folder, info.st_uid)) {
-      return kUntrustedLink;
+      return PlaceResult{PlaceAnswer::untrustedLink};
     }
     if (links >= kMostLinks) {
-      return ELOOP;
+      return PlaceResult::ofError(ELOOP);
     }
     char target[FilePlace::kNameSize];
     const ssize_t length = readlinkat(place.folder, place.name, target, sizeof target - 1);
     if (length <= 0) {
-      return length == 0 ? ENOENT : errno;
+      return PlaceResult::ofError(length == 0 ? ENOENT : errno);
     }
     target[length] = '\0';
     int next = -1;
-    const int failure = openFolderOf(place.folder, target, place.name, links, next);
+    const PlaceResult followed = openFolderOf(place.folder, target, place.name, links, next);
     close(place.folder);
     place.folder = next;
-    if (failure != 0) {
-      return failure;
+    if (!followed.done()) {
+      return followed;
     }
   }
 }
@@ -494,13 +493,13 @@ bool isFile(int folder, const char* name, const FileIdentity& checked) {
 
 // The same as renameInPlace, for a file system without an exchange: a check
 // and the rename just after it.
-int checkAndRename(const FilePlace& place, const char* from, const FileIdentity& checked) {
+PlaceResult checkAndRename(const FilePlace& place, const char* from, const FileIdentity& checked) {
   struct stat info {};
   const bool found = fstatat(place.folder, place.name, &info, AT_SYMLINK_NOFOLLOW) == 0;
   if (checked.regular ? !isFile(place.folder, place.name, checked) : found || errno != ENOENT) {
-    return kPlaceChanged;
+    return PlaceResult{PlaceAnswer::changed};
   }
-  return renameat(place.folder, from, place.folder, place.name) == 0 ? 0 : errno;
+  return PlaceResult::ofError(renameat(place.folder, from, place.folder, place.name) == 0 ? 0 : errno);
 }
 
 }  // namespace
@@ -532,15 +531,16 @@ int nameForExchange(const FilePlace& place, char (&from)[kBesideNameSize], int k
 
 }  // namespace
 
-int renameInPlace(const FilePlace& place, char (&from)[kBesideNameSize], int kept, const FileIdentity& checked) {
+PlaceResult renameInPlace(const FilePlace& place, char (&from)[kBesideNameSize], int kept,
+                          const FileIdentity& checked) {
 #if defined(__linux__) && defined(RENAME_EXCHANGE)
   if (!checked.regular) {
     // Nothing was there: nothing may be there now.
     if (renameat2(place.folder, from, place.folder, place.name, RENAME_NOREPLACE) == 0) {
-      return 0;
+      return PlaceResult{};
     }
     if (errno == EEXIST) {
-      return kPlaceChanged;
+      return PlaceResult{PlaceAnswer::changed};
     }
   } else {
     // No call renames only if the name leads to a given file: the new file
@@ -553,25 +553,25 @@ int renameInPlace(const FilePlace& place, char (&from)[kBesideNameSize], int kep
       // Looked at first, so that another file is seldom swapped in even for
       // a moment.
       if (!isFile(place.folder, place.name, checked)) {
-        return kPlaceChanged;
+        return PlaceResult{PlaceAnswer::changed};
       }
       if (renameat2(place.folder, from, place.folder, place.name, RENAME_EXCHANGE) == 0) {
         if (isFile(place.folder, from, checked)) {
           unlinkat(place.folder, from, 0);
-          return 0;
+          return PlaceResult{};
         }
         renameat2(place.folder, from, place.folder, place.name, RENAME_EXCHANGE);
-        return kPlaceChanged;
+        return PlaceResult{PlaceAnswer::changed};
       }
       if (errno == ENOENT) {
-        return kPlaceChanged;  // the file checked has no name there any more
+        return PlaceResult{PlaceAnswer::changed};  // the file checked has no name there any more
       }
     } else {
       errno = named;
     }
   }
   if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
-    return errno;
+    return PlaceResult::ofError(errno);
   }
 #else
   (void)kept;

@@ -47,25 +47,25 @@ int renameOpenFile(int kept, const char* to) {
 
 }  // namespace
 
-int findPlace(const char* path, FilePlace& place) {
+PlaceResult findPlace(const char* path, FilePlace& place) {
   place.systemLink = false;
   const std::size_t length = std::strlen(path);
   if (length == 0) {
-    return ENOENT;
+    return PlaceResult::ofError(ENOENT);
   }
   if (length >= sizeof place.name) {
-    return ENAMETOOLONG;
+    return PlaceResult::ofError(ENAMETOOLONG);
   }
   std::memcpy(place.name, path, length + 1);
   const WideName wide(path);
   if (wide.get() == nullptr) {
-    return errno;
+    return PlaceResult::ofError(errno);
   }
   const DWORD attributes = GetFileAttributesW(wide.get());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
-    return GetLastError() == ERROR_PATH_NOT_FOUND ? ENOENT : 0;
+    return PlaceResult::ofError(GetLastError() == ERROR_PATH_NOT_FOUND ? ENOENT : 0);
   }
-  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EISDIR : 0;
+  return PlaceResult::ofError((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EISDIR : 0);
 }
 
 void closePlace(FilePlace& /*place*/) {}
@@ -147,14 +147,15 @@ int createNewInPlace(const FilePlace& /*place*/, const char* name) {
 
 void removeLeftoversInPlace(const FilePlace& /*place*/) {}
 
-int renameInPlace(const FilePlace& place, char (&/*from*/)[kBesideNameSize], int kept, const FileIdentity& checked) {
+PlaceResult renameInPlace(const FilePlace& place, char (&/*from*/)[kBesideNameSize], int kept,
+                          const FileIdentity& checked) {
   FileIdentity now;
   const FileFacts facts = factsInPlace(place, now);
   const bool same = checked.regular ? sameRegularFile(now, checked) : facts.kind == FileKind::missing;
   if (!same) {
-    return kPlaceChanged;
+    return PlaceResult{PlaceAnswer::changed};
   }
-  return renameOpenFile(kept, place.name);
+  return PlaceResult::ofError(renameOpenFile(kept, place.name));
 }
 
 void letGoBeforeRename(int& fd) {
