@@ -217,7 +217,11 @@ int KeyedCourseTable::findCourse(int numCourses, std::string_view name) const {
     prefetch(tails_.get() + i);
   }
   const KeyColumns keys{high_.get(), low_.get()};
-  i = scans.up(keys, i, end, key);
+  // Where the lead keys found it, the record is most often the one sought
+  // or a greater one: its key alone says so, with no scan.
+  if (i < end && (keys.high[i] < key.high || (keys.high[i] == key.high && keys.low[i] < key.low))) {
+    i = scans.up(keys, i + 1, end, key);
+  }
   // Past the records of an equal key whose names are less; a greater key is
   // a greater name, and the scan stops there.
   if (sealed_ && numCourses <= placed_) {
