@@ -180,26 +180,38 @@ bool vectorAvailable() {
 
 // The 512-bit scans. A vector that would reach past the end of the keys is
 // loaded under a mask of the keys that are there: the lanes beyond are not
-// read, and no scan has a loop of one key at a time.
+// read, and no scan has a loop of one key at a time. The upward scans take
+// whole blocks of four vectors while every key is less, and then finish in
+// the block where they stop with no loop and no branch: the keys are in
+// order, so those less than the sought one come first, and how many of the
+// block's keys are less is where the scan stops in it.
 
-#define ENROLL_WIDE __attribute__((target("avx512f,avx512bw")))
+#define ENROLL_WIDE __attribute__((target("avx512f,avx512bw,popcnt")))
 
 namespace {
 
-// The lanes of the count keys at `at` that are there, count < 8 or more.
+// The lanes of the count keys of a vector of eight that are there: none
+// when count is 0 or less, all eight when it is 8 or more.
 ENROLL_WIDE inline __mmask8 lanesOf(int count) {
-  return count >= 8 ? static_cast<__mmask8>(0xFF) : static_cast<__mmask8>((1U << count) - 1U);
+  return count >= 8 ? static_cast<__mmask8>(0xFF)
+                    : static_cast<__mmask8>((1U << static_cast<unsigned>(count > 0 ? count : 0)) - 1U);
 }
 
-// Of the keys in lanes of the eight at `at`, those less than the key.
+// The same for vectors of thirty-two 2-byte or sixty-four 1-byte keys.
+ENROLL_WIDE inline __mmask32 lanesOf32(int count) {
+  return count >= 32 ? ~__mmask32{0} : (__mmask32{1} << static_cast<unsigned>(count > 0 ? count : 0)) - 1U;
+}
+ENROLL_WIDE inline __mmask64 lanesOf64(int count) {
+  return count >= 64 ? ~__mmask64{0} : (__mmask64{1} << static_cast<unsigned>(count > 0 ? count : 0)) - 1U;
+}
+
+// Of the keys in lanes of the eight at `at`, those less than the key. The
+// low halves are read only where the high ones are equal.
 ENROLL_WIDE inline unsigned lessKeys(const KeyColumns& keys, int at, __mmask8 lanes, __m512i high, __m512i low) {
   const __m512i highs = _mm512_maskz_loadu_epi64(lanes, keys.high + at);
-  __mmask8 less = _mm512_mask_cmplt_epu64_mask(lanes, highs, high);
+  const __mmask8 less = _mm512_mask_cmplt_epu64_mask(lanes, highs, high);
   const __mmask8 equal = _mm512_mask_cmpeq_epu64_mask(lanes, highs, high);
-  if (equal != 0) {
-    less |= _mm512_mask_cmplt_epu64_mask(equal, _mm512_maskz_loadu_epi64(equal, keys.low + at), low);
-  }
-  return less;
+  return less | _mm512_mask_cmplt_epu64_mask(equal, _mm512_maskz_loadu_epi64(equal, keys.low + at), low);
 }
 
 // Of the keys in lanes of the eight at `at`, those greater than the key.
@@ -220,39 +232,29 @@ ENROLL_WIDE int wide(const KeyColumns& keys, int from, int numKeys, NameKey key)
   const __m512i high = _mm512_set1_epi64(static_cast<std::int64_t>(key.high));
   const __m512i low = _mm512_set1_epi64(static_cast<std::int64_t>(key.low));
   int i = from;
-  // Thirty-two keys at a time while all are less by their high halves.
-  for (; numKeys - i >= 32; i += 32) {
-    const __mmask8 all = _mm512_cmplt_epu64_mask(_mm512_loadu_si512(keys.high + i), high) &
-                         _mm512_cmplt_epu64_mask(_mm512_loadu_si512(keys.high + i + 8), high) &
-                         _mm512_cmplt_epu64_mask(_mm512_loadu_si512(keys.high + i + 16), high) &
-                         _mm512_cmplt_epu64_mask(_mm512_loadu_si512(keys.high + i + 24), high);
-    if (all != 0xFF) {
-      break;
+  for (;;) {
+    // Thirty-two keys at a time while all are less by their high halves.
+    for (; numKeys - i >= 32; i += 32) {
+      const __mmask8 all = _mm512_cmplt_epu64_mask(_mm512_loadu_si512(keys.high + i), high) &
+                           _mm512_cmplt_epu64_mask(_mm512_loadu_si512(keys.high + i + 8), high) &
+                           _mm512_cmplt_epu64_mask(_mm512_loadu_si512(keys.high + i + 16), high) &
+                           _mm512_cmplt_epu64_mask(_mm512_loadu_si512(keys.high + i + 24), high);
+      if (all != 0xFF) {
+        break;
+      }
     }
+    // The stop is among the next thirty-two keys, or past the last, unless
+    // they are all less by their low halves (a long run of one high half).
+    const int left = numKeys - i;
+    const int less = __builtin_popcount(lessKeys(keys, i, lanesOf(left), high, low)) +
+                     __builtin_popcount(lessKeys(keys, i + 8, lanesOf(left - 8), high, low)) +
+                     __builtin_popcount(lessKeys(keys, i + 16, lanesOf(left - 16), high, low)) +
+                     __builtin_popcount(lessKeys(keys, i + 24, lanesOf(left - 24), high, low));
+    if (less < 32) {
+      return i + less;
+    }
+    i += 32;
   }
-  // Eight at a time, and the last few under a mask.
-  for (; numKeys - i >= 8; i += 8) {
-    const __m512i highs = _mm512_loadu_si512(keys.high + i);
-    unsigned less = _mm512_cmplt_epu64_mask(highs, high);
-    if (less == 0xFF) {
-      continue;
-    }
-    const __mmask8 equal = _mm512_cmpeq_epu64_mask(highs, high);
-    if (equal != 0) {
-      less |= _mm512_mask_cmplt_epu64_mask(equal, _mm512_maskz_loadu_epi64(equal, keys.low + i), low);
-    }
-    if (less != 0xFF) {
-      return i + __builtin_ctz(~less);
-    }
-  }
-  if (i < numKeys) {
-    const unsigned lanes = lanesOf(numKeys - i);
-    const unsigned less = lessKeys(keys, i, static_cast<__mmask8>(lanes), high, low);
-    if (less != lanes) {
-      return i + __builtin_ctz(lanes & ~less);
-    }
-  }
-  return numKeys;
 }
 
 ENROLL_WIDE int wideDown(const KeyColumns& keys, int from, int before, NameKey key) {
@@ -286,60 +288,54 @@ ENROLL_WIDE int wideDown(const KeyColumns& keys, int from, int before, NameKey k
 ENROLL_WIDE int wideLead(const std::int16_t lead[], int from, int numKeys, std::int16_t key) {
   const __m512i keys = _mm512_set1_epi16(key);
   int i = from;
-  // A hundred and twenty-eight keys at a time while all are less, then
-  // thirty-two at a time, the last ones under a mask.
+  // A hundred and twenty-eight keys at a time while all are less.
   for (; numKeys - i >= 128; i += 128) {
     const __m512i most =
         _mm512_max_epi16(_mm512_max_epi16(_mm512_loadu_si512(lead + i), _mm512_loadu_si512(lead + i + 32)),
                          _mm512_max_epi16(_mm512_loadu_si512(lead + i + 64), _mm512_loadu_si512(lead + i + 96)));
-    if (_mm512_cmplt_epi16_mask(most, keys) != 0xFFFFFFFFU) {
+    if (_mm512_cmplt_epi16_mask(most, keys) != ~__mmask32{0}) {
       break;
     }
   }
-  for (; numKeys - i >= 32; i += 32) {
-    const __mmask32 less = _mm512_cmplt_epi16_mask(_mm512_loadu_si512(lead + i), keys);
-    if (less != 0xFFFFFFFFU) {
-      return i + __builtin_ctz(~less);
-    }
+  // The stop is among the next hundred and twenty-eight keys, or past the
+  // last.
+  const int left = numKeys - i;
+  int less = 0;
+  for (int k = 0; k < 128; k += 32) {
+    const __mmask32 lanes = lanesOf32(left - k);
+    less += __builtin_popcount(_mm512_mask_cmplt_epi16_mask(lanes, _mm512_maskz_loadu_epi16(lanes, lead + i + k), keys));
   }
-  if (i < numKeys) {
-    const __mmask32 lanes = (1U << (numKeys - i)) - 1U;
-    const __mmask32 less = _mm512_mask_cmplt_epi16_mask(lanes, _mm512_maskz_loadu_epi16(lanes, lead + i), keys);
-    if (less != lanes) {
-      return i + __builtin_ctz(lanes & ~less);
-    }
-  }
-  return numKeys;
+  return i + less;
 }
 
 ENROLL_WIDE int wideFirst(const std::int8_t first[], int from, int numKeys, std::int8_t key) {
   const __m512i keys = _mm512_set1_epi8(key);
   int i = from;
-  // Two hundred and fifty-six keys at a time while all are less, then
-  // sixty-four at a time, the last ones under a mask.
+  // Two hundred and fifty-six keys at a time while all are less.
   for (; numKeys - i >= 256; i += 256) {
     const __m512i most =
         _mm512_max_epi8(_mm512_max_epi8(_mm512_loadu_si512(first + i), _mm512_loadu_si512(first + i + 64)),
                         _mm512_max_epi8(_mm512_loadu_si512(first + i + 128), _mm512_loadu_si512(first + i + 192)));
-    if (_mm512_cmplt_epi8_mask(most, keys) != ~std::uint64_t{0}) {
+    if (_mm512_cmplt_epi8_mask(most, keys) != ~__mmask64{0}) {
       break;
     }
   }
-  for (; i < numKeys; i += 64) {
-    const int count = numKeys - i;
-    const __mmask64 lanes = count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1U;
-    const __mmask64 less = _mm512_mask_cmplt_epi8_mask(lanes, _mm512_maskz_loadu_epi8(lanes, first + i), keys);
-    if (less != lanes) {
-      return i + __builtin_ctzll(lanes & ~less);
-    }
+  // The stop is among the next two hundred and fifty-six keys, or past the
+  // last.
+  const int left = numKeys - i;
+  int less = 0;
+  for (int k = 0; k < 256; k += 64) {
+    const __mmask64 lanes = lanesOf64(left - k);
+    less += __builtin_popcountll(_mm512_mask_cmplt_epi8_mask(lanes, _mm512_maskz_loadu_epi8(lanes, first + i + k), keys));
   }
-  return numKeys;
+  return i + less;
 }
 
 #undef ENROLL_WIDE
 
 bool wideAvailable() {
-  static const bool available = __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0;
+  static const bool available = __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0 &&
+                                __builtin_cpu_supports("popcnt") != 0;
   return available;
 }
 

@@ -27,6 +27,8 @@
 // compare, as unsigned or signed numbers with no bit to flip. Where the keys
 // end inside a vector, it is loaded under a mask of the lanes that are there,
 // so that no key past numKeys is read and no loop takes one key at a time.
+// Its upward scans stop in a block of four vectors with no loop: the keys are
+// in order, so the count of the block's keys that are less is the stop.
 //
 // chosen() picks one set, once: the widest vector scans the processor can
 // run, unless the build defines ENROLL_PORTABLE_SCAN. The tests run every set

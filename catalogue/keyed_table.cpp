@@ -77,6 +77,15 @@ std::int16_t leadKeyAt(std::string_view name, std::size_t at) {
   return static_cast<std::int16_t>(((first << 8) | second) ^ 0x8000U);
 }
 
+// Asks for the cache line at `at` from memory, where the compiler can.
+void prefetch(const void* at) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(at);
+#else
+  static_cast<void>(at);
+#endif
+}
+
 // How many of the first limit bytes a and b share.
 std::size_t sharedLength(std::string_view a, std::string_view b, std::size_t limit) {
   const std::size_t most = std::min({limit, a.size(), b.size()});
@@ -202,9 +211,17 @@ int KeyedCourseTable::findCourse(int numCourses, std::string_view name) const {
     if (i == end || lead_[i] != lead) {
       return -1;
     }
+    // The record is most often the one found here: its count, read next by
+    // the caller, and its length are asked for while the full keys are read.
+    prefetch(slots_.get() + i);
+    prefetch(tails_.get() + i);
   }
   const KeyColumns keys{high_.get(), low_.get()};
-  i = scans.up(keys, i, end, key);
+  // Where the lead keys found it, the record is most often the one sought
+  // or a greater one: its key alone says so, with no scan.
+  if (i < end && (keys.high[i] < key.high || (keys.high[i] == key.high && keys.low[i] < key.low))) {
+    i = scans.up(keys, i + 1, end, key);
+  }
   // Past the records of an equal key whose names are less; a greater key is
   // a greater name, and the scan stops there.
   if (sealed_ && numCourses <= placed_) {
