@@ -18,7 +18,7 @@ constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
 constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
 constexpr std::size_t kAlign = SeatLedger::kAlign;
 constexpr std::size_t kPlacesPerBlock = kBlockSize / kAlign;
-// The largest run of pages the blocks are cut from.
+// The run of pages the blocks are cut from after the first: a large page.
 constexpr std::size_t kLargestRun = 32 * kBlockSize;
 
 // The record's word (seat_ledger.h), and the long header that follows it
@@ -84,7 +84,7 @@ constexpr std::size_t kAhead = 16;
 
 // Reads the record at: the seat's course, name and length, and its line,
 // given the line of the record before. Returns the record's size.
-std::size_t readRecord(const char* at, long long& line, Pending& seat) {
+inline std::size_t readRecord(const char* at, long long& line, Pending& seat) {
   std::uint32_t word = 0;
   std::memcpy(&word, at, kWord);
   const std::uint32_t size = (word >> kFieldBits) & kLong;
@@ -147,9 +147,11 @@ char* SeatLedger::takeBlock(std::size_t size) {
   }
   std::size_t runSize = size;
   if (size == kBlockSize) {
-    // Each run as large as all before it: few calls, and at most half of
-    // the pages taken unused.
-    runSize = std::min(kLargestRun, std::max(kBlockSize, blocks_.size() * kBlockSize));
+    // The first run is one block, enough for a small run of the tool; each
+    // after it is the largest, which the system gives in large pages where
+    // it has them (platform/pages.h): those cost a tenth as much to make
+    // present, and the first block's small pages no more than a few seats.
+    runSize = blocks_.empty() ? kBlockSize : kLargestRun;
   }
   if (!fitsInMemory([&] { runs_.reserve(runs_.size() + 1); })) {
     return nullptr;

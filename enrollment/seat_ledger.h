@@ -12,9 +12,9 @@
 // table of 8-byte slots (a 32-bit hash of the seat and where its record is),
 // at most three fifths full, filled in the order the seats were given and
 // released at once. New memory is what costs most here, a page fault each
-// 4 KiB: the blocks are cut from runs of pages taken at once, each as large
-// as all before it (up to 2 MiB), and the table is one such run, its pages
-// made present by the call that takes them where the system allows
+// 4 KiB: the blocks are cut from runs of pages taken at once, one block,
+// then 2 MiB each, and the table is one such run, its pages made present by
+// the call that takes them, in large pages where the system has them
 // (platform/pages.h). A seat with a name of 20 bytes takes 24 bytes and a
 // slot and two thirds.
 // Memory grows with the seats recorded, nothing else. Not copyable.
