@@ -69,18 +69,13 @@ struct Slot {
   std::uint32_t place;  // the record's place plus 1; 0 for a free slot
 };
 
-// A seat read from its record, waiting for its slot.
+// A seat read from its record.
 struct Pending {
   const char* name;
   long long line;
   std::uint32_t course;
   std::uint32_t size;
-  std::uint32_t hash;
-  std::uint32_t place;
 };
-
-// How many seats ahead a slot is asked for.
-constexpr std::size_t kAhead = 16;
 
 // Reads the record at: the seat's course, name and length, and its line,
 // given the line of the record before. Returns the record's size.
@@ -105,11 +100,13 @@ inline std::size_t readRecord(const char* at, long long& line, Pending& seat) {
   return static_cast<std::size_t>(seat.name - at) + paddedSize(seat.size);
 }
 
-// Whether the record at holds the seat's course and name.
-bool sameSeat(const char* at, const Pending& seat) {
+// Whether the records at and other hold the same course and name.
+bool sameSeat(const char* at, const char* other) {
   long long line = 0;
+  Pending seat{};
   Pending seen{};
   readRecord(at, line, seen);
+  readRecord(other, line, seat);
   return seen.course == seat.course && seen.size == seat.size && std::memcmp(seen.name, seat.name, seat.size) == 0;
 }
 
@@ -118,15 +115,6 @@ struct PagesGone {
   std::size_t size;
   void operator()(char* pages) const { releasePages(pages, size); }
 };
-
-// Asks for the cache line at from memory, where the compiler can.
-void prefetch(const void* at) {
-#if defined(__GNUC__) || defined(__clang__)
-  __builtin_prefetch(at);
-#else
-  static_cast<void>(at);
-#endif
-}
 
 }  // namespace
 
@@ -202,6 +190,9 @@ bool SeatLedger::recordAny(int course, std::string_view studentName, long long l
   if (size < nameSize || nameSize > UINT32_MAX) {
     return false;
   }
+  if (!groupSizes_ && !fitsInMemory([&] { groupSizes_.reset(new std::uint32_t[std::size_t{1} << kGroupBits]()); })) {
+    return false;
+  }
   char* at = free_;
   if (static_cast<std::size_t>(end_ - at) >= size) {
     free_ += size;
@@ -231,6 +222,7 @@ bool SeatLedger::recordAny(int course, std::string_view studentName, long long l
   }
   lastLine_ = line;
   ++count_;
+  ++groupSizes_[where & kGroupMask];
   return true;
 }
 
@@ -239,67 +231,93 @@ bool SeatLedger::findRepeats(RepeatedSeats& repeats) const {
   if (count_ == 0) {
     return true;
   }
-  // At most three fifths of the slots are taken, so a free one always ends a
-  // probe, and a seat not seen before passes few slots; a seat's first slot
-  // is its hash scaled to their number.
-  const std::size_t slotCount = std::max<std::size_t>(1024, count_ / 3 * 5 + 5);
-  // Pages come zeroed: every slot free.
-  const std::size_t tableSize = slotCount * sizeof(Slot);
-  if (tableSize / sizeof(Slot) != slotCount) {
+  // Each group's seats, its hash and its record's place, in the order they
+  // were given: the groups one after another, each where the sizes of those
+  // before it end.
+  constexpr std::size_t kGroups = std::size_t{1} << kGroupBits;
+  std::vector<std::uint32_t> next;
+  if (!fitsInMemory([&] { next.resize(kGroups + 1); })) {
     return false;
   }
-  const std::unique_ptr<char, PagesGone> table(takePages(tableSize), PagesGone{tableSize});
-  if (!table) {
+  std::uint32_t largest = 0;
+  for (std::size_t group = 0; group < kGroups; ++group) {
+    next[group + 1] = next[group] + groupSizes_[group];
+    largest = std::max(largest, groupSizes_[group]);
+  }
+  const std::size_t seatsSize = count_ * sizeof(Slot);
+  // At most three fifths of a group's slots are taken, so a free one always
+  // ends a probe, and a seat not seen before passes few slots; a seat's
+  // first slot is its hash scaled to their number.
+  const auto slotsFor = [](std::uint32_t seats) { return std::size_t{seats} / 3 * 5 + 5; };
+  const std::size_t tableSize = slotsFor(largest) * sizeof(Slot);
+  if (seatsSize / sizeof(Slot) != count_ || tableSize / sizeof(Slot) != slotsFor(largest)) {
     return false;
   }
-  Slot* const slots = reinterpret_cast<Slot*>(table.get());
-  const auto firstSlot = [slotCount](std::uint32_t hash) {
-    return static_cast<std::size_t>((static_cast<std::uint64_t>(hash) * slotCount) >> 32);
-  };
+  const std::unique_ptr<char, PagesGone> seatPages(takePages(seatsSize), PagesGone{seatsSize});
+  const std::unique_ptr<char, PagesGone> tablePages(takePages(tableSize), PagesGone{tableSize});
+  if (!seatPages || !tablePages) {
+    return false;
+  }
+  Slot* const seats = reinterpret_cast<Slot*>(seatPages.get());
+  Slot* const slots = reinterpret_cast<Slot*>(tablePages.get());
+  for (std::size_t block = 0; block < blocks_.size(); ++block) {
+    const char* const start = blocks_[block].bytes;
+    const std::size_t used = block + 1 < blocks_.size() ? blocks_[block].used : static_cast<std::size_t>(free_ - start);
+    long long line = 0;  // not needed here
+    for (std::size_t offset = 0; offset < used;) {
+      Pending seat{};
+      const auto place = static_cast<std::uint32_t>(block * kPlacesPerBlock + offset / kAlign + 1);
+      offset += readRecord(start + offset, line, seat);
+      seats[next[seat.course & kGroupMask]++] = {hashOf(seat.course, seat.name, seat.size), place};
+    }
+  }
+  // next[group] is now where the group after it starts.
   const auto recordAt = [this](std::uint32_t place) {
     const std::size_t k = place - 1;
     return blocks_[k / kPlacesPerBlock].bytes + k % kPlacesPerBlock * kAlign;
   };
-  // Places a seat in its slot, or counts it when an earlier one holds it.
-  const auto place = [&](const Pending& seat) {
-    std::size_t slot = firstSlot(seat.hash);
-    for (; slots[slot].place != 0; slot = slot + 1 < slotCount ? slot + 1 : 0) {
-      if (slots[slot].hash == seat.hash && sameSeat(recordAt(slots[slot].place), seat)) {
-        if (repeats.count++ == 0) {
+  std::uint32_t firstPlace = UINT32_MAX;
+  std::uint32_t groupStart = 0;
+  for (std::size_t group = 0; group < kGroups; ++group) {
+    const std::uint32_t groupEnd = next[group];
+    const std::uint32_t size = groupEnd - groupStart;
+    if (size > 1) {
+      const std::size_t slotCount = slotsFor(size);
+      std::memset(slots, 0, slotCount * sizeof(Slot));
+      for (std::uint32_t k = groupStart; k < groupEnd; ++k) {
+        const Slot seat = seats[k];
+        std::size_t slot = static_cast<std::size_t>((std::uint64_t{seat.hash} * slotCount) >> 32);
+        for (; slots[slot].place != 0; slot = slot + 1 < slotCount ? slot + 1 : 0) {
+          if (slots[slot].hash == seat.hash && sameSeat(recordAt(slots[slot].place), recordAt(seat.place))) {
+            break;
+          }
+        }
+        if (slots[slot].place == 0) {
+          slots[slot] = seat;
+        } else {
+          ++repeats.count;
+          firstPlace = std::min(firstPlace, seat.place);
+        }
+      }
+    }
+    groupStart = groupEnd;
+  }
+  // The places are in the order the seats were given: the first second
+  // seat's line is that of the least place, found from the lines' steps.
+  if (repeats.count > 0) {
+    long long line = 0;
+    for (std::size_t block = 0; repeats.firstLine == 0; ++block) {
+      const char* const start = blocks_[block].bytes;
+      const std::size_t used = block + 1 < blocks_.size() ? blocks_[block].used : static_cast<std::size_t>(free_ - start);
+      for (std::size_t offset = 0; offset < used && repeats.firstLine == 0;) {
+        Pending seat{};
+        const std::size_t place = block * kPlacesPerBlock + offset / kAlign + 1;
+        offset += readRecord(start + offset, line, seat);
+        if (place == firstPlace) {
           repeats.firstLine = seat.line;
         }
-        return;
       }
     }
-    slots[slot] = {seat.hash, seat.place};
-  };
-  // The seats are placed in the order they were given, each a few seats
-  // after its slot was asked for from memory: a slot is a random place in a
-  // table larger than the caches, and waiting for each would stall every
-  // placement.
-  Pending pending[kAhead] = {};
-  std::size_t asked = 0;
-  std::size_t placed = 0;
-  long long line = 0;
-  for (std::size_t block = 0; block < blocks_.size(); ++block) {
-    const char* const start = blocks_[block].bytes;
-    const std::size_t used = block + 1 < blocks_.size() ? blocks_[block].used : static_cast<std::size_t>(free_ - start);
-    for (std::size_t offset = 0; offset < used;) {
-      Pending& next = pending[asked % kAhead];
-      if (asked - placed == kAhead) {
-        place(next);
-        ++placed;
-      }
-      const std::size_t size = readRecord(start + offset, line, next);
-      next.hash = hashOf(next.course, next.name, next.size);
-      next.place = static_cast<std::uint32_t>(block * kPlacesPerBlock + offset / kAlign + 1);
-      prefetch(&slots[firstSlot(next.hash)]);
-      ++asked;
-      offset += size;
-    }
-  }
-  for (; placed < asked; ++placed) {
-    place(pending[placed % kAhead]);
   }
   return true;
 }
