@@ -190,7 +190,8 @@ bool SeatLedger::recordAny(int course, std::string_view studentName, long long l
   if (size < nameSize || nameSize > UINT32_MAX) {
     return false;
   }
-  if (!groupSizes_ && !fitsInMemory([&] { groupSizes_.reset(new std::uint32_t[std::size_t{1} << kGroupBits]()); })) {
+  if (!groupSizes_ &&
+      !fitsInMemory([&] { groupSizes_ = std::make_unique<std::uint32_t[]>(std::size_t{1} << kGroupBits); })) {
     return false;
   }
   char* at = free_;
@@ -245,10 +246,16 @@ bool SeatLedger::findRepeats(RepeatedSeats& repeats) const {
     largest = std::max(largest, groupSizes_[group]);
   }
   const std::size_t seatsSize = count_ * sizeof(Slot);
-  // At most three fifths of a group's slots are taken, so a free one always
-  // ends a probe, and a seat not seen before passes few slots; a seat's
-  // first slot is its hash scaled to their number.
-  const auto slotsFor = [](std::uint32_t seats) { return std::size_t{seats} / 3 * 5 + 5; };
+  // A group's table has a power of two of slots, at most half of them
+  // taken: a free one always ends a probe, and a seat not seen before
+  // passes few slots. A seat's first slot is the low bits of its hash.
+  const auto slotsFor = [](std::uint32_t seats) {
+    std::size_t slots = 8;
+    while (slots < std::size_t{2} * seats) {
+      slots *= 2;
+    }
+    return slots;
+  };
   const std::size_t tableSize = slotsFor(largest) * sizeof(Slot);
   if (seatsSize / sizeof(Slot) != count_ || tableSize / sizeof(Slot) != slotsFor(largest)) {
     return false;
@@ -286,8 +293,9 @@ bool SeatLedger::findRepeats(RepeatedSeats& repeats) const {
       std::memset(slots, 0, slotCount * sizeof(Slot));
       for (std::uint32_t k = groupStart; k < groupEnd; ++k) {
         const Slot seat = seats[k];
-        std::size_t slot = static_cast<std::size_t>((std::uint64_t{seat.hash} * slotCount) >> 32);
-        for (; slots[slot].place != 0; slot = slot + 1 < slotCount ? slot + 1 : 0) {
+        const std::size_t mask = slotCount - 1;
+        std::size_t slot = seat.hash & mask;
+        for (; slots[slot].place != 0; slot = (slot + 1) & mask) {
           if (slots[slot].hash == seat.hash && sameSeat(recordAt(slots[slot].place), recordAt(seat.place))) {
             break;
           }
@@ -308,7 +316,8 @@ bool SeatLedger::findRepeats(RepeatedSeats& repeats) const {
     long long line = 0;
     for (std::size_t block = 0; repeats.firstLine == 0; ++block) {
       const char* const start = blocks_[block].bytes;
-      const std::size_t used = block + 1 < blocks_.size() ? blocks_[block].used : static_cast<std::size_t>(free_ - start);
+      const std::size_t used =
+          block + 1 < blocks_.size() ? blocks_[block].used : static_cast<std::size_t>(free_ - start);
       for (std::size_t offset = 0; offset < used && repeats.firstLine == 0;) {
         Pending seat{};
         const std::size_t place = block * kPlacesPerBlock + offset / kAlign + 1;

@@ -17,10 +17,11 @@ int mapFlags() {
 #if defined(MADV_HUGEPAGE)
 
 // The size of a large page where the system has them (Linux on x86-64 and
-// aarch64 with 4 KiB pages). A run of at least this size is taken in whole
-// large pages, aligned: making one present costs about a tenth of making
-// its 512 small pages present, and giving it back much less too.
+// aarch64 with 4 KiB pages). A run of at least half this size is taken in
+// whole large pages, aligned: making one present costs about a tenth of
+// making its 512 small pages present, and giving it back much less too.
 constexpr std::size_t kLargePage = std::size_t{2} << 20;
+constexpr std::size_t kLargeRun = kLargePage / 2;
 
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23  // Linux 5.14; older kernels refuse it
@@ -66,7 +67,7 @@ char* takePages(std::size_t size) {
   }
 #if defined(MADV_HUGEPAGE)
   // releasePages gives back the same rounded size whichever pages these are.
-  if (size >= kLargePage) {
+  if (size >= kLargeRun) {
     const std::size_t large = largeRunSize(size);
     if (large < size) {
       return nullptr;
@@ -87,7 +88,7 @@ void releasePages(char* pages, std::size_t size) {
     return;
   }
 #if defined(MADV_HUGEPAGE)
-  if (size >= kLargePage) {
+  if (size >= kLargeRun) {
     size = largeRunSize(size);
   }
 #endif
