@@ -18,6 +18,9 @@ constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
 constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
 constexpr std::size_t kAlign = SeatLedger::kAlign;
 constexpr std::size_t kPlacesPerBlock = kBlockSize / kAlign;
+// The most a group's table takes to leave more slots free than it needs:
+// what stays in the processor's nearest caches but one.
+constexpr std::size_t kCachedTable = std::size_t{256} * 1024;
 // The run of pages the blocks are cut from after the first: a large page.
 constexpr std::size_t kLargestRun = 32 * kBlockSize;
 
@@ -247,11 +250,15 @@ bool SeatLedger::findRepeats(RepeatedSeats& repeats) const {
   }
   const std::size_t seatsSize = count_ * sizeof(Slot);
   // A group's table has a power of two of slots, at most half of them
-  // taken: a free one always ends a probe, and a seat not seen before
-  // passes few slots. A seat's first slot is the low bits of its hash.
+  // taken, a quarter while that still fits in kCachedTable: a free one
+  // always ends a probe, and a seat not seen before passes few slots. A
+  // seat's first slot is the low bits of its hash.
   const auto slotsFor = [](std::uint32_t seats) {
     std::size_t slots = 8;
     while (slots < std::size_t{2} * seats) {
+      slots *= 2;
+    }
+    if (slots < std::size_t{4} * seats && 2 * slots * sizeof(Slot) <= kCachedTable) {
       slots *= 2;
     }
     return slots;

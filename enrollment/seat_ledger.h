@@ -13,8 +13,9 @@
 // the seats are told apart once: a 32-bit hash of each seat and where its
 // record is, 8 bytes, are laid out group after group in the order the
 // seats were given, then each group's seats go through a hash table of
-// 8-byte slots at most half full, one table reused group by group, small
-// enough to stay in the processor's caches. New memory is what costs
+// 8-byte slots at most half full (a quarter where that stays small), one
+// table reused group by group, small enough to stay in the processor's
+// caches. New memory is what costs
 // most here, a page fault each 4 KiB: the blocks are cut from runs of pages
 // taken at once, one block, then 2 MiB each, and the seats' hashes and the
 // table take a run each, their pages made present by the call that takes
