@@ -73,7 +73,7 @@ struct Slot {
 };
 
 // A seat read from its record.
-struct Pending {
+struct RecordedSeat {
   const char* name;
   long long line;
   std::uint32_t course;
@@ -82,7 +82,7 @@ struct Pending {
 
 // Reads the record at: the seat's course, name and length, and its line,
 // given the line of the record before. Returns the record's size.
-inline std::size_t readRecord(const char* at, long long& line, Pending& seat) {
+inline std::size_t readRecord(const char* at, long long& line, RecordedSeat& seat) {
   std::uint32_t word = 0;
   std::memcpy(&word, at, kWord);
   const std::uint32_t size = (word >> kFieldBits) & kLong;
@@ -106,8 +106,8 @@ inline std::size_t readRecord(const char* at, long long& line, Pending& seat) {
 // Whether the records at and other hold the same course and name.
 bool sameSeat(const char* at, const char* other) {
   long long line = 0;
-  Pending seat{};
-  Pending seen{};
+  RecordedSeat seat{};
+  RecordedSeat seen{};
   readRecord(at, line, seen);
   readRecord(other, line, seat);
   return seen.course == seat.course && seen.size == seat.size && std::memcmp(seen.name, seat.name, seat.size) == 0;
@@ -277,9 +277,9 @@ bool SeatLedger::findRepeats(RepeatedSeats& repeats) const {
   for (std::size_t block = 0; block < blocks_.size(); ++block) {
     const char* const start = blocks_[block].bytes;
     const std::size_t used = block + 1 < blocks_.size() ? blocks_[block].used : static_cast<std::size_t>(free_ - start);
-    long long line = 0;  // not needed here
+    long long line = 0;  // the lines are not needed here
     for (std::size_t offset = 0; offset < used;) {
-      Pending seat{};
+      RecordedSeat seat{};
       const auto place = static_cast<std::uint32_t>(block * kPlacesPerBlock + offset / kAlign + 1);
       offset += readRecord(start + offset, line, seat);
       seats[next[seat.course & kGroupMask]++] = {hashOf(seat.course, seat.name, seat.size), place};
@@ -319,19 +319,18 @@ bool SeatLedger::findRepeats(RepeatedSeats& repeats) const {
   }
   // The places are in the order the seats were given: the first second
   // seat's line is that of the least place, found from the lines' steps.
-  if (repeats.count > 0) {
-    long long line = 0;
-    for (std::size_t block = 0; repeats.firstLine == 0; ++block) {
-      const char* const start = blocks_[block].bytes;
-      const std::size_t used =
-          block + 1 < blocks_.size() ? blocks_[block].used : static_cast<std::size_t>(free_ - start);
-      for (std::size_t offset = 0; offset < used && repeats.firstLine == 0;) {
-        Pending seat{};
-        const std::size_t place = block * kPlacesPerBlock + offset / kAlign + 1;
-        offset += readRecord(start + offset, line, seat);
-        if (place == firstPlace) {
-          repeats.firstLine = seat.line;
-        }
+  long long line = 0;
+  bool found = repeats.count == 0;
+  for (std::size_t block = 0; !found && block < blocks_.size(); ++block) {
+    const char* const start = blocks_[block].bytes;
+    const std::size_t used = block + 1 < blocks_.size() ? blocks_[block].used : static_cast<std::size_t>(free_ - start);
+    for (std::size_t offset = 0; !found && offset < used;) {
+      RecordedSeat seat{};
+      const std::size_t place = block * kPlacesPerBlock + offset / kAlign + 1;
+      offset += readRecord(start + offset, line, seat);
+      if (place == firstPlace) {
+        repeats.firstLine = seat.line;
+        found = true;
       }
     }
   }
