@@ -18,7 +18,10 @@ constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
 constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
 constexpr std::size_t kAlign = SeatLedger::kAlign;
 constexpr std::size_t kPlacesPerBlock = kBlockSize / kAlign;
-// The largest run of pages the blocks are cut from.
+// The most a group's table takes to leave more slots free than it needs:
+// what stays in the processor's nearest caches but one.
+constexpr std::size_t kCachedTable = std::size_t{256} * 1024;
+// The run of pages the blocks are cut from after the first: a large page.
 constexpr std::size_t kLargestRun = 32 * kBlockSize;
 
 // The record's word (seat_ledger.h), and the long header that follows it
@@ -69,22 +72,17 @@ struct Slot {
   std::uint32_t place;  // the record's place plus 1; 0 for a free slot
 };
 
-// A seat read from its record, waiting for its slot.
-struct Pending {
+// A seat read from its record.
+struct RecordedSeat {
   const char* name;
   long long line;
   std::uint32_t course;
   std::uint32_t size;
-  std::uint32_t hash;
-  std::uint32_t place;
 };
-
-// How many seats ahead a slot is asked for.
-constexpr std::size_t kAhead = 16;
 
 // Reads the record at: the seat's course, name and length, and its line,
 // given the line of the record before. Returns the record's size.
-std::size_t readRecord(const char* at, long long& line, Pending& seat) {
+inline std::size_t readRecord(const char* at, long long& line, RecordedSeat& seat) {
   std::uint32_t word = 0;
   std::memcpy(&word, at, kWord);
   const std::uint32_t size = (word >> kFieldBits) & kLong;
@@ -105,11 +103,13 @@ std::size_t readRecord(const char* at, long long& line, Pending& seat) {
   return static_cast<std::size_t>(seat.name - at) + paddedSize(seat.size);
 }
 
-// Whether the record at holds the seat's course and name.
-bool sameSeat(const char* at, const Pending& seat) {
+// Whether the records at and other hold the same course and name.
+bool sameSeat(const char* at, const char* other) {
   long long line = 0;
-  Pending seen{};
+  RecordedSeat seat{};
+  RecordedSeat seen{};
   readRecord(at, line, seen);
+  readRecord(other, line, seat);
   return seen.course == seat.course && seen.size == seat.size && std::memcmp(seen.name, seat.name, seat.size) == 0;
 }
 
@@ -118,15 +118,6 @@ struct PagesGone {
   std::size_t size;
   void operator()(char* pages) const { releasePages(pages, size); }
 };
-
-// Asks for the cache line at from memory, where the compiler can.
-void prefetch(const void* at) {
-#if defined(__GNUC__) || defined(__clang__)
-  __builtin_prefetch(at);
-#else
-  static_cast<void>(at);
-#endif
-}
 
 }  // namespace
 
@@ -147,9 +138,11 @@ char* SeatLedger::takeBlock(std::size_t size) {
   }
   std::size_t runSize = size;
   if (size == kBlockSize) {
-    // Each run as large as all before it: few calls, and at most half of
-    // the pages taken unused.
-    runSize = std::min(kLargestRun, std::max(kBlockSize, blocks_.size() * kBlockSize));
+    // The first run is one block, enough for a small run of the tool; each
+    // after it is the largest, which the system gives in large pages where
+    // it has them (platform/pages.h): those cost a tenth as much to make
+    // present, and the first block's small pages no more than a few seats.
+    runSize = blocks_.empty() ? kBlockSize : kLargestRun;
   }
   if (!fitsInMemory([&] { runs_.reserve(runs_.size() + 1); })) {
     return nullptr;
@@ -200,6 +193,10 @@ bool SeatLedger::recordAny(int course, std::string_view studentName, long long l
   if (size < nameSize || nameSize > UINT32_MAX) {
     return false;
   }
+  if (!groupSizes_ &&
+      !fitsInMemory([&] { groupSizes_ = std::make_unique<std::uint32_t[]>(std::size_t{1} << kGroupBits); })) {
+    return false;
+  }
   char* at = free_;
   if (static_cast<std::size_t>(end_ - at) >= size) {
     free_ += size;
@@ -229,6 +226,7 @@ bool SeatLedger::recordAny(int course, std::string_view studentName, long long l
   }
   lastLine_ = line;
   ++count_;
+  ++groupSizes_[where & kGroupMask];
   return true;
 }
 
@@ -237,67 +235,104 @@ bool SeatLedger::findRepeats(RepeatedSeats& repeats) const {
   if (count_ == 0) {
     return true;
   }
-  // At most three fifths of the slots are taken, so a free one always ends a
-  // probe, and a seat not seen before passes few slots; a seat's first slot
-  // is its hash scaled to their number.
-  const std::size_t slotCount = std::max<std::size_t>(1024, count_ / 3 * 5 + 5);
-  // Pages come zeroed: every slot free.
-  const std::size_t tableSize = slotCount * sizeof(Slot);
-  if (tableSize / sizeof(Slot) != slotCount) {
+  // Each group's seats, its hash and its record's place, in the order they
+  // were given: the groups one after another, each where the sizes of those
+  // before it end.
+  constexpr std::size_t kGroups = std::size_t{1} << kGroupBits;
+  std::vector<std::uint32_t> next;
+  if (!fitsInMemory([&] { next.resize(kGroups + 1); })) {
     return false;
   }
-  const std::unique_ptr<char, PagesGone> table(takePages(tableSize), PagesGone{tableSize});
-  if (!table) {
-    return false;
+  std::uint32_t largest = 0;
+  for (std::size_t group = 0; group < kGroups; ++group) {
+    next[group + 1] = next[group] + groupSizes_[group];
+    largest = std::max(largest, groupSizes_[group]);
   }
-  Slot* const slots = reinterpret_cast<Slot*>(table.get());
-  const auto firstSlot = [slotCount](std::uint32_t hash) {
-    return static_cast<std::size_t>((static_cast<std::uint64_t>(hash) * slotCount) >> 32);
+  const std::size_t seatsSize = count_ * sizeof(Slot);
+  // A group's table has a power of two of slots, at most half of them
+  // taken, a quarter while that still fits in kCachedTable: a free one
+  // always ends a probe, and a seat not seen before passes few slots. A
+  // seat's first slot is the low bits of its hash.
+  const auto slotsFor = [](std::uint32_t seats) {
+    std::size_t slots = 8;
+    while (slots < std::size_t{2} * seats) {
+      slots *= 2;
+    }
+    if (slots < std::size_t{4} * seats && 2 * slots * sizeof(Slot) <= kCachedTable) {
+      slots *= 2;
+    }
+    return slots;
   };
+  const std::size_t tableSize = slotsFor(largest) * sizeof(Slot);
+  if (seatsSize / sizeof(Slot) != count_ || tableSize / sizeof(Slot) != slotsFor(largest)) {
+    return false;
+  }
+  const std::unique_ptr<char, PagesGone> seatPages(takePages(seatsSize), PagesGone{seatsSize});
+  const std::unique_ptr<char, PagesGone> tablePages(takePages(tableSize), PagesGone{tableSize});
+  if (!seatPages || !tablePages) {
+    return false;
+  }
+  Slot* const seats = reinterpret_cast<Slot*>(seatPages.get());
+  Slot* const slots = reinterpret_cast<Slot*>(tablePages.get());
+  for (std::size_t block = 0; block < blocks_.size(); ++block) {
+    const char* const start = blocks_[block].bytes;
+    const std::size_t used = block + 1 < blocks_.size() ? blocks_[block].used : static_cast<std::size_t>(free_ - start);
+    long long line = 0;  // the lines are not needed here
+    for (std::size_t offset = 0; offset < used;) {
+      RecordedSeat seat{};
+      const auto place = static_cast<std::uint32_t>(block * kPlacesPerBlock + offset / kAlign + 1);
+      offset += readRecord(start + offset, line, seat);
+      seats[next[seat.course & kGroupMask]++] = {hashOf(seat.course, seat.name, seat.size), place};
+    }
+  }
+  // next[group] is now where the group after it starts.
   const auto recordAt = [this](std::uint32_t place) {
     const std::size_t k = place - 1;
     return blocks_[k / kPlacesPerBlock].bytes + k % kPlacesPerBlock * kAlign;
   };
-  // Places a seat in its slot, or counts it when an earlier one holds it.
-  const auto place = [&](const Pending& seat) {
-    std::size_t slot = firstSlot(seat.hash);
-    for (; slots[slot].place != 0; slot = slot + 1 < slotCount ? slot + 1 : 0) {
-      if (slots[slot].hash == seat.hash && sameSeat(recordAt(slots[slot].place), seat)) {
-        if (repeats.count++ == 0) {
-          repeats.firstLine = seat.line;
+  std::uint32_t firstPlace = UINT32_MAX;
+  std::uint32_t groupStart = 0;
+  for (std::size_t group = 0; group < kGroups; ++group) {
+    const std::uint32_t groupEnd = next[group];
+    const std::uint32_t size = groupEnd - groupStart;
+    if (size > 1) {
+      const std::size_t slotCount = slotsFor(size);
+      std::memset(slots, 0, slotCount * sizeof(Slot));
+      for (std::uint32_t k = groupStart; k < groupEnd; ++k) {
+        const Slot seat = seats[k];
+        const std::size_t mask = slotCount - 1;
+        std::size_t slot = seat.hash & mask;
+        for (; slots[slot].place != 0; slot = (slot + 1) & mask) {
+          if (slots[slot].hash == seat.hash && sameSeat(recordAt(slots[slot].place), recordAt(seat.place))) {
+            break;
+          }
         }
-        return;
+        if (slots[slot].place == 0) {
+          slots[slot] = seat;
+        } else {
+          ++repeats.count;
+          firstPlace = std::min(firstPlace, seat.place);
+        }
       }
     }
-    slots[slot] = {seat.hash, seat.place};
-  };
-  // The seats are placed in the order they were given, each a few seats
-  // after its slot was asked for from memory: a slot is a random place in a
-  // table larger than the caches, and waiting for each would stall every
-  // placement.
-  Pending pending[kAhead] = {};
-  std::size_t asked = 0;
-  std::size_t placed = 0;
+    groupStart = groupEnd;
+  }
+  // The places are in the order the seats were given: the first second
+  // seat's line is that of the least place, found from the lines' steps.
   long long line = 0;
-  for (std::size_t block = 0; block < blocks_.size(); ++block) {
+  bool found = repeats.count == 0;
+  for (std::size_t block = 0; !found && block < blocks_.size(); ++block) {
     const char* const start = blocks_[block].bytes;
     const std::size_t used = block + 1 < blocks_.size() ? blocks_[block].used : static_cast<std::size_t>(free_ - start);
-    for (std::size_t offset = 0; offset < used;) {
-      Pending& next = pending[asked % kAhead];
-      if (asked - placed == kAhead) {
-        place(next);
-        ++placed;
+    for (std::size_t offset = 0; !found && offset < used;) {
+      RecordedSeat seat{};
+      const std::size_t place = block * kPlacesPerBlock + offset / kAlign + 1;
+      offset += readRecord(start + offset, line, seat);
+      if (place == firstPlace) {
+        repeats.firstLine = seat.line;
+        found = true;
       }
-      const std::size_t size = readRecord(start + offset, line, next);
-      next.hash = hashOf(next.course, next.name, next.size);
-      next.place = static_cast<std::uint32_t>(block * kPlacesPerBlock + offset / kAlign + 1);
-      prefetch(&slots[firstSlot(next.hash)]);
-      ++asked;
-      offset += size;
     }
-  }
-  for (; placed < asked; ++placed) {
-    place(pending[placed % kAhead]);
   }
   return true;
 }

@@ -8,15 +8,20 @@
 // That is a copy into memory that was just written, whatever the number of
 // seats: a lookup in a large table for every seat would reach far into memory
 // between two decision lines, each a system call, and cost more than the
-// rest of the decision. The seats are told apart once, at the end, in a hash
-// table of 8-byte slots (a 32-bit hash of the seat and where its record is),
-// at most three fifths full, filled in the order the seats were given and
-// released at once. New memory is what costs most here, a page fault each
-// 4 KiB: the blocks are cut from runs of pages taken at once, each as large
-// as all before it (up to 2 MiB), and the table is one such run, its pages
-// made present by the call that takes them where the system allows
-// (platform/pages.h). A seat with a name of 20 bytes takes 24 bytes and a
-// slot and two thirds.
+// rest of the decision. The ledger counts the seats of each group of
+// courses (the courses of the same low kGroupBits) as it goes. At the end
+// the seats are told apart once: a 32-bit hash of each seat and where its
+// record is, 8 bytes, are laid out group after group in the order the
+// seats were given, then each group's seats go through a hash table of
+// 8-byte slots at most half full (a quarter where that stays small), one
+// table reused group by group, small enough to stay in the processor's
+// caches. New memory is what costs
+// most here, a page fault each 4 KiB: the blocks are cut from runs of pages
+// taken at once, one block, then 2 MiB each, and the seats' hashes and the
+// table take a run each, their pages made present by the call that takes
+// them, in large pages where the system has them (platform/pages.h). A seat
+// with a name of 20 bytes takes 24 bytes during the run and 8 more at the
+// end, with the table of the largest group.
 // Memory grows with the seats recorded, nothing else. Not copyable.
 
 #ifndef ENROLL_ENROLLMENT_SEAT_LEDGER_H_
@@ -25,6 +30,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -68,6 +74,7 @@ class SeatLedger {
       free_ = name + padded;
       lastLine_ = line;
       ++count_;
+      ++groupSizes_[static_cast<std::uint32_t>(course) & kGroupMask];
       return true;
     }
     return recordAny(course, studentName, line);
@@ -87,6 +94,11 @@ class SeatLedger {
   static constexpr unsigned kCourseBits = 32 - 2 * kFieldBits;
   static constexpr std::uint32_t kLong = (1U << kFieldBits) - 1;
   static constexpr std::size_t kWord = sizeof(std::uint32_t);
+  // The seats are told apart group by group, a group the courses of the
+  // same low kGroupBits: a seat and its second seat are in one group, and
+  // a group's table is small enough to stay in the processor's caches.
+  static constexpr unsigned kGroupBits = 12;
+  static constexpr std::uint32_t kGroupMask = (1U << kGroupBits) - 1;
 
  private:
   struct Block {
@@ -112,6 +124,8 @@ class SeatLedger {
   char* end_ = nullptr;   // the last block's end
   std::size_t count_ = 0;
   long long lastLine_ = 0;  // of the last seat recorded
+  // How many seats each group has; taken with the first block.
+  std::unique_ptr<std::uint32_t[]> groupSizes_;
 };
 
 #endif  // ENROLL_ENROLLMENT_SEAT_LEDGER_H_

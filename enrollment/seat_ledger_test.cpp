@@ -53,6 +53,8 @@ TEST(SeatLedgerTest, TellsSecondSeatsByCourseAndBytes) {
        3},
       {"courses past 20 bits", {{0x100000, "Al"}, {0, "Al"}, {0xFFFFF, "Al"}, {0x100000, "Al"}, {0xFFFFF, "Al"}}, 2, 4},
       {"courses past 24 bits", {{0x1000000, "Al"}, {0, "Al"}, {0xFFFFFF, "Al"}, {0x1000000, "Al"}}, 1, 4},
+      {"courses of one group", {{4097, "Al"}, {1, "Al"}, {8193, "Al"}, {4097, "Al"}}, 1, 4},
+      {"the first in a later group", {{4000, "Xa"}, {4000, "Xa"}, {3, "Yb"}, {3, "Yb"}}, 2, 2},
       {"short names",
        {{0, "A"}, {0, "AB"}, {0, "ABC"}, {0, "ABCD"}, {0, "ABCDEFG"}, {0, "ABCDEFGH"}, {0, "ABC"}},
        1,

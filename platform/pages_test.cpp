@@ -10,7 +10,8 @@ namespace {
 // Pages come zeroed and writable to their last byte, whatever the size;
 // nothing is taken for 0 bytes, and nullptr is given back as nothing.
 TEST(PagesTest, TakesZeroedWritablePages) {
-  for (const std::size_t size : {std::size_t{1}, std::size_t{4096}, std::size_t{65537}, std::size_t{2} << 20}) {
+  for (const std::size_t size : {std::size_t{1}, std::size_t{4096}, std::size_t{65537}, (std::size_t{1} << 20) + 1,
+                                 std::size_t{2} << 20, (std::size_t{3} << 20) + 1}) {
     char* const pages = takePages(size);
     ASSERT_NE(pages, nullptr) << size;
     bool zero = true;
