@@ -16,13 +16,16 @@
 //     them apart;
 //   - once the table is sealed, the lead keys, for the lookups: the first
 //     byte of those 16 in one column, which splits the records into groups of
-//     one first byte each, and, in another, 2 bytes of each name taken where
-//     the names of its group start to differ (past "MATH" in a group of
-//     MATH0042, MATH0107, ...), so that the 2 bytes split the group as finely
-//     as any 2 of its bytes can. A table of the 256 groups says where each
-//     ends and at which offset its 2-byte keys are taken; and, in a column of
-//     1 byte a record, how long each name is past the shared prefix, up to
-//     one more than the full key holds.
+//     one first byte each, and, in another, 2 bytes made of the bytes of each
+//     name at the places where the names of its group differ from their
+//     neighbours (past "MATH" in a group of MATH0042, MATH0107, ..., and past
+//     the letters a department shares where a group has several), each
+//     byte's span of values in the group counted from its least, in as few
+//     bits as that span takes, so that the 2 bytes split the group as finely
+//     as those places allow. A table of the 256 groups says where each ends
+//     and which bytes its lead keys are made of; and, in a column of 1 byte a
+//     record, how long each name is past the shared prefix, up to one more
+//     than the full key holds.
 // A scan walks a column -- 1, 2 or 8 bytes a record, many at a time with
 // vectors (catalogue/key_scan.h) -- and looks further only where the keys are
 // equal, where it walks the run of equal keys: a sealed table compares the
@@ -44,6 +47,7 @@
 #include <string_view>
 
 #include "catalogue/course.h"
+#include "catalogue/key_scan.h"
 #include "catalogue/name_arena.h"
 
 class KeyedCourseTable {
@@ -100,9 +104,10 @@ class KeyedCourseTable {
   std::uint64_t keyHigh(int k) const { return high_[k]; }
   std::uint64_t keyLow(int k) const { return low_[k]; }
 
-  // Where the 2-byte lead key of record k is taken in its name, for tests.
-  // REQUIRES: sealed().
-  std::size_t leadOffset(int k) const { return groups_[groupOf(first_[k])].offset; }
+  // The 2-byte lead key of record k, and how many bytes of its name it is
+  // made of, for tests. REQUIRES: sealed().
+  std::int16_t leadKey(int k) const { return lead_[k]; }
+  int leadBytes(int k) const;
 
  private:
   // A record as the table keeps it: a Course whose name is one pointer into
@@ -113,11 +118,23 @@ class KeyedCourseTable {
     std::int32_t enrolled = 0;
   };
 
+  // Bits of one byte of a full key that the 2-byte lead keys of a group
+  // hold: (half >> shift) & mask, of the low half of the key where `low` is
+  // set, the high one elsewhere, placed `place` bits up in the lead key. A
+  // field with no mask holds nothing.
+  struct LeadField {
+    std::uint16_t mask = 0;
+    std::uint8_t shift = 0;
+    std::uint8_t place = 0;
+    bool low = false;
+  };
+  static constexpr int kLeadFields = 4;
+
   // The records of one first byte, which follow those of the bytes below:
-  // they end at `end`, and their 2-byte lead keys are taken at `offset`.
+  // they end at `end`, and their 2-byte lead keys are made of `fields`.
   struct Group {
     int end = 0;
-    std::size_t offset = 0;
+    LeadField fields[kLeadFields];
   };
   static std::size_t groupOf(std::int8_t first) { return static_cast<std::uint8_t>(first) ^ 0x80U; }
 
@@ -129,6 +146,14 @@ class KeyedCourseTable {
   }
 
   void adoptPrefixOf(std::string_view name, int numPlaced);
+  void sealGroup(int start, int end);
+  static std::int16_t leadKeyIn(const Group& group, NameKey key) {
+    unsigned lead = 0;
+    for (const LeadField& field : group.fields) {
+      lead |= (((field.low ? key.low : key.high) >> field.shift) & field.mask) << field.place;
+    }
+    return static_cast<std::int16_t>(lead ^ 0x8000U);
+  }
   std::string_view nameOf(int k) const { return slots_[k].name.view(); }
 
   int numCourses_;
