@@ -279,6 +279,15 @@ TEST(KeyedCourseTableTest, SharedPrefixIsWhatEveryPlacedNameBeginsWith) {
            {"2026FA-", 7},  // a name that is the prefix itself
        },
        {{"2026FA-", 0}, {"2026F", -1}, {"2026FA-MATH0042-SECTION-00001", 2}}},
+      // A prefix of 8 to 16 bytes is checked by two words that overlap: a
+      // name that differs from it in either is none of the table's.
+      {"a prefix longer than a word",
+       {{"2026FA-MATH0042", 15}, {"2026FA-MATH0107", 12}, {"2026FA-MATH1000", 11}},
+       {{"2026FA-MATH0107", 1},
+        {"2026FB-MATH0107", -1},
+        {"2026FA-MATX0107", -1},
+        {"2026FA-MATH", -1},
+        {"2026FA-MATH1", -1}}},
       // The new name ends where the placed one has a NUL: the prefix is the
       // new name's length, not a byte more.
       {"a name that ends where the other has a NUL",

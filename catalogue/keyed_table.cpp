@@ -123,6 +123,7 @@ std::size_t sharedLength(std::string_view a, std::string_view b, std::size_t lim
 void KeyedCourseTable::adoptPrefixOf(std::string_view name, int numPlaced) {
   if (numPlaced == 0) {
     prefix_ = name.size();  // one name shares all of itself
+    keepPrefixWords(name);
     return;
   }
   const std::size_t shared = sharedLength(name, nameOf(0), prefix_);
@@ -130,11 +131,55 @@ void KeyedCourseTable::adoptPrefixOf(std::string_view name, int numPlaced) {
     return;
   }
   prefix_ = shared;
+  keepPrefixWords(name);
   for (int k = 0; k < numPlaced; ++k) {
     const NameKey key = keyOf(nameOf(k), prefix_);
     high_[k] = key.high;
     low_[k] = key.low;
   }
+}
+
+// Keeps the words of the shared prefix that hasPrefix compares, from a name
+// that has it.
+void KeyedCourseTable::keepPrefixWords(std::string_view name) {
+  unsigned char head[8] = {};
+  unsigned char tail[8] = {};
+  unsigned char headMask[8] = {};
+  unsigned char tailMask[8] = {};
+  tailAt_ = prefix_ > 8 ? prefix_ - 8 : 0;
+  if (prefix_ <= 16) {
+    for (std::size_t k = 0; k < 8; ++k) {
+      if (k < prefix_) {
+        head[k] = static_cast<unsigned char>(name[k]);
+        headMask[k] = 0xFFU;
+      }
+      if (prefix_ > 8) {
+        tail[k] = static_cast<unsigned char>(name[tailAt_ + k]);
+        tailMask[k] = 0xFFU;
+      }
+    }
+  }
+  std::memcpy(&prefixHead_, head, 8);
+  std::memcpy(&prefixTail_, tail, 8);
+  std::memcpy(&headMask_, headMask, 8);
+  std::memcpy(&tailMask_, tailMask, 8);
+}
+
+// Whether name begins with the shared prefix: where both it and the name
+// allow, by two words of the name's, which overlap where the prefix is
+// shorter than 16 bytes.
+bool KeyedCourseTable::hasPrefix(std::string_view name) const {
+  if (name.size() < prefix_) {
+    return false;
+  }
+  if (name.size() >= 8 && prefix_ <= 16) {
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    std::memcpy(&head, name.data(), 8);
+    std::memcpy(&tail, name.data() + tailAt_, 8);
+    return (((head ^ prefixHead_) & headMask_) | ((tail ^ prefixTail_) & tailMask_)) == 0;
+  }
+  return prefix_ == 0 || std::memcmp(name.data(), nameOf(0).data(), prefix_) == 0;
 }
 
 void KeyedCourseTable::insertInOrder(int& numPlaced, Course course) {
@@ -247,7 +292,7 @@ int KeyedCourseTable::findCourse(int numCourses, std::string_view name) const {
   }
   // Every name of the table starts with the shared prefix: a name that does
   // not is none of them.
-  if (name.size() < prefix_ || (prefix_ > 0 && std::memcmp(name.data(), nameOf(0).data(), prefix_) != 0)) {
+  if (!hasPrefix(name)) {
     return -1;
   }
   const NameKey key = keyOf(name, prefix_);

@@ -146,6 +146,8 @@ class KeyedCourseTable {
   }
 
   void adoptPrefixOf(std::string_view name, int numPlaced);
+  void keepPrefixWords(std::string_view name);
+  bool hasPrefix(std::string_view name) const;
   void sealGroup(int start, int end);
   static std::int16_t leadKeyIn(const Group& group, NameKey key) {
     unsigned lead = 0;
@@ -165,6 +167,14 @@ class KeyedCourseTable {
   std::unique_ptr<std::uint8_t[]> tails_;  // sealed: each name's length past the prefix, up to kLongTail
   std::unique_ptr<Group[]> groups_;        // 256, by first byte
   std::size_t prefix_ = 0;
+  // The shared prefix, where it is at most 16 bytes, as the words a name of
+  // 8 bytes or more has at its front and 8 bytes before the prefix's end
+  // (in the machine's order), with masks of the bytes that are the prefix's.
+  std::uint64_t prefixHead_ = 0;
+  std::uint64_t prefixTail_ = 0;
+  std::uint64_t headMask_ = 0;
+  std::uint64_t tailMask_ = 0;
+  std::size_t tailAt_ = 0;
   int placed_ = 0;  // the records placed so far
   bool sealed_ = false;
   NameArena names_;
