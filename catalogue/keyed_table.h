@@ -17,15 +17,16 @@
 //   - once the table is sealed, the lead keys, for the lookups: the first
 //     byte of those 16 in one column, which splits the records into groups of
 //     one first byte each, and, in another, 2 bytes made of the bytes of each
-//     name at the places where the names of its group differ from their
-//     neighbours (past "MATH" in a group of MATH0042, MATH0107, ..., and past
-//     the letters a department shares where a group has several), each
-//     byte's span of values in the group counted from its least, in as few
-//     bits as that span takes, so that the 2 bytes split the group as finely
-//     as those places allow. A table of the 256 groups says where each ends
-//     and which bytes its lead keys are made of; and, in a column of 1 byte a
-//     record, how long each name is past the shared prefix, up to one more
-//     than the full key holds.
+//     name at the places where the names of its group first differ from
+//     their neighbours (past "MATH" in a group of MATH0042, MATH0107, ...,
+//     and at the letter that tells MATH from MUSC where a group has both),
+//     the first place the most significant, each byte by the bits that vary
+//     in the group (those above are the same in all its names), as many
+//     places as fit in the 16 bits and lie within the full key, so that the
+//     2 bytes split the group as finely as those places allow. A table of
+//     the 256 groups says where each ends and which bits its lead keys are
+//     made of; and, in a column of 1 byte a record, how long each name is
+//     past the shared prefix, up to one more than the full key holds.
 // A scan walks a column -- 1, 2 or 8 bytes a record, many at a time with
 // vectors (catalogue/key_scan.h) -- and looks further only where the keys are
 // equal, where it walks the run of equal keys: a sealed table compares the
@@ -149,6 +150,9 @@ class KeyedCourseTable {
   void keepPrefixWords(std::string_view name);
   bool hasPrefix(std::string_view name) const;
   void sealGroup(int start, int end);
+  // The lead key in group of the name whose full key is key: its fields side
+  // by side, with the top bit flipped so that the keys order as signed
+  // numbers.
   static std::int16_t leadKeyIn(const Group& group, NameKey key) {
     unsigned lead = 0;
     for (const LeadField& field : group.fields) {
