@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <memory>
@@ -278,6 +279,15 @@ TEST(KeyedCourseTableTest, SharedPrefixIsWhatEveryPlacedNameBeginsWith) {
            {"2026FA-", 7},  // a name that is the prefix itself
        },
        {{"2026FA-", 0}, {"2026F", -1}, {"2026FA-MATH0042-SECTION-00001", 2}}},
+      // A prefix of 8 to 16 bytes is checked by two words that overlap: a
+      // name that differs from it in either is none of the table's.
+      {"a prefix longer than a word",
+       {{"2026FA-MATH0042", 15}, {"2026FA-MATH0107", 12}, {"2026FA-MATH1000", 11}},
+       {{"2026FA-MATH0107", 1},
+        {"2026FB-MATH0107", -1},
+        {"2026FA-MATX0107", -1},
+        {"2026FA-MATH", -1},
+        {"2026FA-MATH1", -1}}},
       // The new name ends where the placed one has a NUL: the prefix is the
       // new name's length, not a byte more.
       {"a name that ends where the other has a NUL",
@@ -304,9 +314,9 @@ TEST(KeyedCourseTableTest, SharedPrefixIsWhatEveryPlacedNameBeginsWith) {
 }
 
 // Sealing splits the records by their first byte after the shared prefix and
-// takes each group's 2-byte lead keys where the group's names start to
-// differ; a name that lacks what its group shares, or stops inside it, is in
-// none of them.
+// makes each group's 2-byte lead keys of the bytes where the group's
+// neighbouring names first differ; a name that lacks what its group shares,
+// or stops inside it, is in none of them.
 TEST(KeyedCourseTableTest, EachGroupTakesItsLeadKeysWhereItsNamesDiffer) {
   const std::string nulA("Q\0a", 3);
   const std::string nulB("Q\0b", 3);
@@ -322,19 +332,20 @@ TEST(KeyedCourseTableTest, EachGroupTakesItsLeadKeysWhereItsNamesDiffer) {
   EXPECT_TRUE(table.sealed());
   struct Row {
     std::string name;
-    std::size_t offset;  // where its group's lead keys are taken
+    int bytes;  // how many bytes of its name its group's lead keys are made of
   };
   const std::vector<Row> slots = {
-      {"CS", 2},       {"CSX", 2},  // the group shares all of its shorter name
-      {"MATH0042", 4}, {"MATH0107", 4}, {"MATH1000", 4}, {"PHYS12", 5}, {"PHYS12", 5},
-      {"PHYS13", 5},   {"Q", 1},        {nulA, 1},       {nulB, 1},  // "Q" ends where the others have a NUL
-      {"Z", 1},                                                      // one record shares all of itself
+      {"CS", 1},       {"CSX", 1},  // the group shares all of its shorter name
+      {"MATH0042", 2}, {"MATH0107", 2}, {"MATH1000", 2},  // where 0107 and 1000 differ, and 0042 and 0107
+      {"PHYS12", 1},   {"PHYS12", 1},   {"PHYS13", 1},   {"Q", 1},
+      {nulA, 1},       {nulB, 1},  // "Q" ends where the others have a NUL
+      {"Z", 0},                    // one record: nothing to tell apart
   };
   ASSERT_EQ(placed, static_cast<int>(slots.size()));
   for (int k = 0; k < placed; ++k) {
     const Row& row = slots[static_cast<std::size_t>(k)];
     EXPECT_EQ(table[k].name, row.name) << "slot " << k;
-    EXPECT_EQ(table.leadOffset(k), row.offset) << "slot " << k;
+    EXPECT_EQ(table.leadBytes(k), row.bytes) << "slot " << k;
   }
   const std::vector<std::pair<std::string, int>> lookups = {
       {"CS", 0},        {"CSX", 1},     {"MATH0107", 3}, {"PHYS12", 5},
@@ -350,6 +361,64 @@ TEST(KeyedCourseTableTest, EachGroupTakesItsLeadKeysWhereItsNamesDiffer) {
   EXPECT_FALSE(table.sealed());
   EXPECT_EQ(table.findCourse(placed, std::string_view("MATH0108")), 4);
   EXPECT_EQ(table.findCourse(placed, std::string_view("MATH1000")), 5);
+}
+
+// The lead keys of a group tell apart names that differ at places far apart
+// (departments of one first letter, and the courses of each), order like the
+// names, and tie only where the group's names differ at more places than 16
+// bits hold: the full keys then tell the tied names apart.
+TEST(KeyedCourseTableTest, LeadKeysTellNamesApartWhereTheirGroupsDiffer) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> names;  // in order
+    std::vector<std::string> tied;   // names whose lead key is that of the name before
+    std::vector<std::string> absent;
+  };
+  const std::string highByte("K\xFF\x01\x01", 4);
+  const std::vector<Case> cases = {
+      {"departments of one first letter",
+       {"2026FA-ART0100", "2026FA-MATH0042", "2026FA-MATH0107", "2026FA-MECH0042", "2026FA-MECH0043", "2026FA-MUSC0042",
+        "2026FA-MUSC9107", "2026FA-MUSC9108"},
+       {},
+       {"2026FA-MATH0043", "2026FA-MXSC0042", "2026FA-MUSC0107", "2026FA-MECH004", "2026FA-MECH00421",
+        "2026FA-MATH9042", "2026FA-M"}},
+      {"more places than the key holds",
+       {"J", "K\x01\x01\x01", "K\x01\x01\x02", "K\x01\x11\x01", "K\x01\x11\x80", "K\x01\x11\x81",
+        "K\x02\x01\x01", highByte},
+       {"K\x01\x01\x02", "K\x01\x11\x81"},  // differ in bits the key has no room for
+       {"K\x01\x11\x02", "K\x01\x12\x01", "K\x03\x01\x01", "K\xFF\x01\x02", "K\x01", "K"}},
+      {"names that end where others go on",
+       {"AB", "ABC", "ABCD", "ABD", "AC"},
+       {},
+       {"A", "ABCE", "ABB", "AD"}},
+  };
+  for (const Case& c : cases) {
+    KeyedCourseTable table(static_cast<int>(c.names.size()));
+    int placed = 0;
+    for (const std::string& name : c.names) {
+      table.insertInOrder(placed, Course(name));
+    }
+    table.seal();
+    for (int k = 0; k < placed; ++k) {
+      const std::string& name = c.names[static_cast<std::size_t>(k)];
+      EXPECT_EQ(table[k].name, name) << c.what << ", slot " << k;
+      EXPECT_EQ(table.findCourse(placed, name), k) << c.what << ", slot " << k;
+      // Lead keys order within a group: the records of one first byte past
+      // the shared prefix.
+      const std::size_t at = table.sharedPrefix();
+      if (k > 0 && name.substr(at, 1) == c.names[static_cast<std::size_t>(k) - 1].substr(at, 1)) {
+        const bool tied = std::find(c.tied.begin(), c.tied.end(), name) != c.tied.end();
+        if (tied) {
+          EXPECT_EQ(table.leadKey(k), table.leadKey(k - 1)) << c.what << ", slot " << k;
+        } else {
+          EXPECT_LT(table.leadKey(k - 1), table.leadKey(k)) << c.what << ", slot " << k;
+        }
+      }
+    }
+    for (const std::string& name : c.absent) {
+      EXPECT_EQ(table.findCourse(placed, name), -1) << c.what << ", " << name.size() << "-byte name";
+    }
+  }
 }
 
 // The tool seals its table once, when it is loaded; a table sealed and then

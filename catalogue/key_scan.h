@@ -4,10 +4,10 @@
 // A NameKey is 16 bytes of a name, zero-padded, read as two big-endian
 // unsigned 64-bit numbers (high first). The table keeps them in two columns,
 // all high halves in one array and all low halves in another, and, once it is
-// sealed, two columns of lead keys: 1 and 2 bytes of each name
-// (catalogue/keyed_table.h says which), read as one big-endian number with
-// the top bit flipped so that they order as signed numbers (which is what
-// AVX2 compares).
+// sealed, two columns of lead keys: a 1-byte and a 2-byte key of each name
+// (catalogue/keyed_table.h says how they are made), read as numbers with the
+// top bit flipped so that they order as signed numbers (which is what AVX2
+// compares).
 // Keys order like the bytes they come from, so a scan can find where a name
 // stands by reading 8 (or 2) bytes a record in one tight loop.
 //
@@ -56,7 +56,7 @@ struct NameKey {
 inline bool operator==(NameKey a, NameKey b) { return a.high == b.high && a.low == b.low; }
 
 // The lead keys of a full key: its first byte, and its first two bytes (the
-// table takes its 2-byte keys further on in a name, in the same form).
+// table makes its 2-byte keys of other bits of a name, in the same form).
 inline std::int8_t firstKeyOf(NameKey key) { return static_cast<std::int8_t>((key.high >> 56) ^ 0x80U); }
 inline std::int16_t leadKeyOf(NameKey key) { return static_cast<std::int16_t>((key.high >> 48) ^ 0x8000U); }
 

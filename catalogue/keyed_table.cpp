@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <string_view>
 
@@ -69,12 +71,30 @@ NameKey keyOf(std::string_view name, std::size_t offset) {
   return {bigEndianAt(name, offset), bigEndianAt(name, offset + 8)};
 }
 
-// The 2-byte lead key of name at offset: bytes [at, at + 2), zero past its
-// end, with the top bit flipped as leadKeyOf does.
-std::int16_t leadKeyAt(std::string_view name, std::size_t at) {
-  const unsigned first = at < name.size() ? static_cast<unsigned char>(name[at]) : 0U;
-  const unsigned second = at + 1 < name.size() ? static_cast<unsigned char>(name[at + 1]) : 0U;
-  return static_cast<std::int16_t>(((first << 8) | second) ^ 0x8000U);
+// Byte `at` of name, zero past its end, as the keys pad it.
+unsigned byteAt(std::string_view name, std::size_t at) {
+  return at < name.size() ? static_cast<unsigned char>(name[at]) : 0U;
+}
+
+// Where the zero-padded names a and b first differ, or npos where they do
+// not (they differ only by NUL bytes past the shorter one's end).
+std::size_t firstDifference(std::string_view a, std::string_view b) {
+  const std::size_t longest = std::max(a.size(), b.size());
+  for (std::size_t k = 0; k < longest; ++k) {
+    if (byteAt(a, k) != byteAt(b, k)) {
+      return k;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// How many bits a number up to `most` takes.
+int bitsFor(unsigned most) {
+  int bits = 0;
+  for (; most != 0; most >>= 1) {
+    ++bits;
+  }
+  return bits;
 }
 
 // Asks for the cache line at `at` from memory, where the compiler can.
@@ -103,6 +123,7 @@ std::size_t sharedLength(std::string_view a, std::string_view b, std::size_t lim
 void KeyedCourseTable::adoptPrefixOf(std::string_view name, int numPlaced) {
   if (numPlaced == 0) {
     prefix_ = name.size();  // one name shares all of itself
+    keepPrefixWords(name);
     return;
   }
   const std::size_t shared = sharedLength(name, nameOf(0), prefix_);
@@ -110,11 +131,55 @@ void KeyedCourseTable::adoptPrefixOf(std::string_view name, int numPlaced) {
     return;
   }
   prefix_ = shared;
+  keepPrefixWords(name);
   for (int k = 0; k < numPlaced; ++k) {
     const NameKey key = keyOf(nameOf(k), prefix_);
     high_[k] = key.high;
     low_[k] = key.low;
   }
+}
+
+// Keeps the words of the shared prefix that hasPrefix compares, from a name
+// that has it.
+void KeyedCourseTable::keepPrefixWords(std::string_view name) {
+  unsigned char head[8] = {};
+  unsigned char tail[8] = {};
+  unsigned char headMask[8] = {};
+  unsigned char tailMask[8] = {};
+  tailAt_ = prefix_ > 8 ? prefix_ - 8 : 0;
+  if (prefix_ <= 16) {
+    for (std::size_t k = 0; k < 8; ++k) {
+      if (k < prefix_) {
+        head[k] = static_cast<unsigned char>(name[k]);
+        headMask[k] = 0xFFU;
+      }
+      if (prefix_ > 8) {
+        tail[k] = static_cast<unsigned char>(name[tailAt_ + k]);
+        tailMask[k] = 0xFFU;
+      }
+    }
+  }
+  std::memcpy(&prefixHead_, head, 8);
+  std::memcpy(&prefixTail_, tail, 8);
+  std::memcpy(&headMask_, headMask, 8);
+  std::memcpy(&tailMask_, tailMask, 8);
+}
+
+// Whether name begins with the shared prefix: where both it and the name
+// allow, by two words of the name's, which overlap where the prefix is
+// shorter than 16 bytes.
+bool KeyedCourseTable::hasPrefix(std::string_view name) const {
+  if (name.size() < prefix_) {
+    return false;
+  }
+  if (name.size() >= 8 && prefix_ <= 16) {
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    std::memcpy(&head, name.data(), 8);
+    std::memcpy(&tail, name.data() + tailAt_, 8);
+    return (((head ^ prefixHead_) & headMask_) | ((tail ^ prefixTail_) & tailMask_)) == 0;
+  }
+  return prefix_ == 0 || std::memcmp(name.data(), nameOf(0).data(), prefix_) == 0;
 }
 
 void KeyedCourseTable::insertInOrder(int& numPlaced, Course course) {
@@ -150,29 +215,74 @@ void KeyedCourseTable::seal() {
     first_[k] = firstKeyOf({high_[k], low_[k]});
     tails_[k] = tailOf(nameOf(k).size(), prefix_);
   }
-  // Each group's names share what its first and last share (they are in
-  // order), at least the first byte after the shared prefix: the 2-byte keys
-  // are taken from there on.
   for (int start = 0; start < placed_;) {
     const std::int8_t first = first_[start];
     int end = start + 1;
     while (end < placed_ && first_[end] == first) {
       ++end;
     }
-    const std::string_view lowest = nameOf(start);
-    const std::string_view highest = nameOf(end - 1);
-    const std::size_t most = std::min(lowest.size(), highest.size());
-    std::size_t offset = std::min(prefix_, most);
-    while (offset < most && lowest[offset] == highest[offset]) {
-      ++offset;
-    }
-    groups_[groupOf(first)] = Group{end, offset};
-    for (int k = start; k < end; ++k) {
-      lead_[k] = leadKeyAt(nameOf(k), offset);
-    }
+    sealGroup(start, end);
     start = end;
   }
   sealed_ = true;
+}
+
+// The lead keys of the group of records [start, end). Two names of the group
+// first differ where some two neighbours among them first differ, since they
+// are in order; so a key made of the bytes at those places, the first place
+// the most significant, orders like the names. Of each such byte it holds the
+// bits that vary in the group (those above are the same in all its names, so
+// the bits below order like the bytes), and as many of those places as fit in
+// its 16 bits, the first ones first, within the full key: what it leaves out
+// comes after every bit it holds, and ties at most.
+void KeyedCourseTable::sealGroup(int start, int end) {
+  // The first places where neighbours differ, in order.
+  std::size_t places[kLeadFields];
+  int numPlaces = 0;
+  for (int k = start + 1; k < end; ++k) {
+    const std::size_t at = firstDifference(nameOf(k - 1), nameOf(k));
+    if (at == std::string_view::npos || std::find(places, places + numPlaces, at) != places + numPlaces) {
+      continue;
+    }
+    int slot = numPlaces < kLeadFields ? numPlaces++ : kLeadFields;
+    for (; slot > 0 && places[slot - 1] > at; --slot) {
+      if (slot < kLeadFields) {
+        places[slot] = places[slot - 1];
+      }
+    }
+    if (slot < kLeadFields) {
+      places[slot] = at;
+    }
+  }
+  Group group;
+  group.end = end;
+  int bitsLeft = 16;
+  for (int f = 0; f < numPlaces && bitsLeft > 0 && places[f] - prefix_ < 16; ++f) {
+    unsigned varying = 0;  // the bits in which some byte there differs from the first name's
+    const unsigned firstByte = byteAt(nameOf(start), places[f]);
+    for (int k = start + 1; k < end; ++k) {
+      varying |= byteAt(nameOf(k), places[f]) ^ firstByte;
+    }
+    const int width = bitsFor(varying);
+    const int kept = std::min(width, bitsLeft);
+    bitsLeft -= kept;
+    const std::size_t offset = places[f] - prefix_;  // in the full key
+    LeadField& field = group.fields[f];
+    field.low = offset >= 8;
+    field.shift = static_cast<std::uint8_t>(56 - 8 * (offset % 8) + static_cast<std::size_t>(width - kept));
+    field.mask = static_cast<std::uint16_t>((1U << static_cast<unsigned>(kept)) - 1U);
+    field.place = static_cast<std::uint8_t>(bitsLeft);
+  }
+  groups_[groupOf(first_[start])] = group;
+  for (int k = start; k < end; ++k) {
+    lead_[k] = leadKeyIn(group, {high_[k], low_[k]});
+  }
+}
+
+int KeyedCourseTable::leadBytes(int k) const {
+  const Group& group = groups_[groupOf(first_[k])];
+  return static_cast<int>(std::count_if(std::begin(group.fields), std::end(group.fields),
+                                        [](const LeadField& field) { return field.mask != 0; }));
 }
 
 int KeyedCourseTable::findCourse(int numCourses, std::string_view name) const {
@@ -182,7 +292,7 @@ int KeyedCourseTable::findCourse(int numCourses, std::string_view name) const {
   }
   // Every name of the table starts with the shared prefix: a name that does
   // not is none of them.
-  if (name.size() < prefix_ || (prefix_ > 0 && std::memcmp(name.data(), nameOf(0).data(), prefix_) != 0)) {
+  if (!hasPrefix(name)) {
     return -1;
   }
   const NameKey key = keyOf(name, prefix_);
@@ -196,17 +306,13 @@ int KeyedCourseTable::findCourse(int numCourses, std::string_view name) const {
     if (i == numCourses || first_[i] != first) {
       return -1;
     }
-    // Past every record of the group whose 2 bytes at the group's offset
-    // are less: every name of the group has the bytes before them, so such
-    // a name is less. (A name that lacks them is none of the group's, and
-    // the names compared at the end say so.) The full keys take over where
-    // the lead keys tie.
+    // Past every record of the group whose lead key is less: a name of the
+    // group has its record's lead key, and the lead keys are in order, so
+    // its record is not among them. The full keys take over where the lead
+    // keys tie.
     const Group& group = groups_[groupOf(first)];
     end = group.end < numCourses ? group.end : numCourses;
-    if (name.size() < group.offset) {
-      return -1;  // it stops inside what every name of the group has
-    }
-    const std::int16_t lead = leadKeyAt(name, group.offset);
+    const std::int16_t lead = leadKeyIn(group, key);
     i = scans.lead(lead_.get(), i, end, lead);
     if (i == end || lead_[i] != lead) {
       return -1;

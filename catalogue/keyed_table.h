@@ -16,13 +16,17 @@
 //     them apart;
 //   - once the table is sealed, the lead keys, for the lookups: the first
 //     byte of those 16 in one column, which splits the records into groups of
-//     one first byte each, and, in another, 2 bytes of each name taken where
-//     the names of its group start to differ (past "MATH" in a group of
-//     MATH0042, MATH0107, ...), so that the 2 bytes split the group as finely
-//     as any 2 of its bytes can. A table of the 256 groups says where each
-//     ends and at which offset its 2-byte keys are taken; and, in a column of
-//     1 byte a record, how long each name is past the shared prefix, up to
-//     one more than the full key holds.
+//     one first byte each, and, in another, 2 bytes made of the bytes of each
+//     name at the places where the names of its group first differ from
+//     their neighbours (past "MATH" in a group of MATH0042, MATH0107, ...,
+//     and at the letter that tells MATH from MUSC where a group has both),
+//     the first place the most significant, each byte by the bits that vary
+//     in the group (those above are the same in all its names), as many
+//     places as fit in the 16 bits and lie within the full key, so that the
+//     2 bytes split the group as finely as those places allow. A table of
+//     the 256 groups says where each ends and which bits its lead keys are
+//     made of; and, in a column of 1 byte a record, how long each name is
+//     past the shared prefix, up to one more than the full key holds.
 // A scan walks a column -- 1, 2 or 8 bytes a record, many at a time with
 // vectors (catalogue/key_scan.h) -- and looks further only where the keys are
 // equal, where it walks the run of equal keys: a sealed table compares the
@@ -44,6 +48,7 @@
 #include <string_view>
 
 #include "catalogue/course.h"
+#include "catalogue/key_scan.h"
 #include "catalogue/name_arena.h"
 
 class KeyedCourseTable {
@@ -100,9 +105,10 @@ class KeyedCourseTable {
   std::uint64_t keyHigh(int k) const { return high_[k]; }
   std::uint64_t keyLow(int k) const { return low_[k]; }
 
-  // Where the 2-byte lead key of record k is taken in its name, for tests.
-  // REQUIRES: sealed().
-  std::size_t leadOffset(int k) const { return groups_[groupOf(first_[k])].offset; }
+  // The 2-byte lead key of record k, and how many bytes of its name it is
+  // made of, for tests. REQUIRES: sealed().
+  std::int16_t leadKey(int k) const { return lead_[k]; }
+  int leadBytes(int k) const;
 
  private:
   // A record as the table keeps it: a Course whose name is one pointer into
@@ -113,11 +119,23 @@ class KeyedCourseTable {
     std::int32_t enrolled = 0;
   };
 
+  // Bits of one byte of a full key that the 2-byte lead keys of a group
+  // hold: (half >> shift) & mask, of the low half of the key where `low` is
+  // set, the high one elsewhere, placed `place` bits up in the lead key. A
+  // field with no mask holds nothing.
+  struct LeadField {
+    std::uint16_t mask = 0;
+    std::uint8_t shift = 0;
+    std::uint8_t place = 0;
+    bool low = false;
+  };
+  static constexpr int kLeadFields = 4;
+
   // The records of one first byte, which follow those of the bytes below:
-  // they end at `end`, and their 2-byte lead keys are taken at `offset`.
+  // they end at `end`, and their 2-byte lead keys are made of `fields`.
   struct Group {
     int end = 0;
-    std::size_t offset = 0;
+    LeadField fields[kLeadFields];
   };
   static std::size_t groupOf(std::int8_t first) { return static_cast<std::uint8_t>(first) ^ 0x80U; }
 
@@ -129,6 +147,19 @@ class KeyedCourseTable {
   }
 
   void adoptPrefixOf(std::string_view name, int numPlaced);
+  void keepPrefixWords(std::string_view name);
+  bool hasPrefix(std::string_view name) const;
+  void sealGroup(int start, int end);
+  // The lead key in group of the name whose full key is key: its fields side
+  // by side, with the top bit flipped so that the keys order as signed
+  // numbers.
+  static std::int16_t leadKeyIn(const Group& group, NameKey key) {
+    unsigned lead = 0;
+    for (const LeadField& field : group.fields) {
+      lead |= (((field.low ? key.low : key.high) >> field.shift) & field.mask) << field.place;
+    }
+    return static_cast<std::int16_t>(lead ^ 0x8000U);
+  }
   std::string_view nameOf(int k) const { return slots_[k].name.view(); }
 
   int numCourses_;
@@ -140,6 +171,14 @@ class KeyedCourseTable {
   std::unique_ptr<std::uint8_t[]> tails_;  // sealed: each name's length past the prefix, up to kLongTail
   std::unique_ptr<Group[]> groups_;        // 256, by first byte
   std::size_t prefix_ = 0;
+  // The shared prefix, where it is at most 16 bytes, as the words a name of
+  // 8 bytes or more has at its front and 8 bytes before the prefix's end
+  // (in the machine's order), with masks of the bytes that are the prefix's.
+  std::uint64_t prefixHead_ = 0;
+  std::uint64_t prefixTail_ = 0;
+  std::uint64_t headMask_ = 0;
+  std::uint64_t tailMask_ = 0;
+  std::size_t tailAt_ = 0;
   int placed_ = 0;  // the records placed so far
   bool sealed_ = false;
   NameArena names_;
