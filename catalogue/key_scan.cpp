@@ -303,7 +303,8 @@ ENROLL_WIDE int wideLead(const std::int16_t lead[], int from, int numKeys, std::
   int less = 0;
   for (int k = 0; k < 128; k += 32) {
     const __mmask32 lanes = lanesOf32(left - k);
-    less += __builtin_popcount(_mm512_mask_cmplt_epi16_mask(lanes, _mm512_maskz_loadu_epi16(lanes, lead + i + k), keys));
+    less +=
+        __builtin_popcount(_mm512_mask_cmplt_epi16_mask(lanes, _mm512_maskz_loadu_epi16(lanes, lead + i + k), keys));
   }
   return i + less;
 }
@@ -326,7 +327,8 @@ ENROLL_WIDE int wideFirst(const std::int8_t first[], int from, int numKeys, std:
   int less = 0;
   for (int k = 0; k < 256; k += 64) {
     const __mmask64 lanes = lanesOf64(left - k);
-    less += __builtin_popcountll(_mm512_mask_cmplt_epi8_mask(lanes, _mm512_maskz_loadu_epi8(lanes, first + i + k), keys));
+    less +=
+        __builtin_popcountll(_mm512_mask_cmplt_epi8_mask(lanes, _mm512_maskz_loadu_epi8(lanes, first + i + k), keys));
   }
   return i + less;
 }
