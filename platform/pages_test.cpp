@@ -5,6 +5,19 @@
 #include <cstddef>
 #include <cstring>
 
+#ifdef __linux__
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <vector>
+#endif
+
 namespace {
 
 // Pages come zeroed and writable to their last byte, whatever the size;
@@ -26,5 +39,76 @@ TEST(PagesTest, TakesZeroedWritablePages) {
   EXPECT_EQ(takePages(0), nullptr);
   releasePages(nullptr, 0);
 }
+
+#ifdef __linux__
+
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+
+// Whether every page of the size bytes at is present.
+bool allPresent(char* at, std::size_t size) {
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  std::vector<unsigned char> present((size + page - 1) / page);
+  if (mincore(at, size, present.data()) != 0) {
+    return false;
+  }
+  for (const unsigned char state : present) {
+    if ((state & 1) == 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Makes every later madvise(MADV_POPULATE_WRITE) fail with EINVAL, as a
+// kernel before the advice existed does; false where that cannot be done
+// (an emulator, a kernel without seccomp).
+bool refusePopulateAdvice() {
+  constexpr unsigned kLowWord = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? 4 : 0;
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_madvise, 0, 3),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args) + 2 * sizeof(std::uint64_t) + kLowWord),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, MADV_POPULATE_WRITE, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EINVAL),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+  if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
+    return false;
+  }
+  return madvise(nullptr, 0, MADV_POPULATE_WRITE) != 0 && errno == EINVAL;
+}
+
+// Every page of a run, small pages or large, is present when the call that
+// takes it returns, on a kernel that refuses to make pages present on
+// advice too.
+TEST(PagesTest, EveryPageIsPresentWhereTheAdviceToMakeThemSoIsRefused) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (!refusePopulateAdvice()) {
+      _exit(2);
+    }
+    for (const std::size_t size : {std::size_t{65536}, (std::size_t{1} << 20) + 1, std::size_t{4} << 20}) {
+      char* const pages = takePages(size);
+      if (pages == nullptr || !allPresent(pages, size)) {
+        _exit(1);
+      }
+      releasePages(pages, size);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 2) {
+    GTEST_SKIP() << "the advice cannot be refused here (no seccomp filter)";
+  }
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "a run's pages were not all present";
+}
+
+#endif
 
 }  // namespace
