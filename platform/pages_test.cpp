@@ -15,6 +15,9 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 #endif
 
@@ -79,6 +82,50 @@ bool refusePopulateAdvice() {
     return false;
   }
   return madvise(nullptr, 0, MADV_POPULATE_WRITE) != 0 && errno == EINVAL;
+}
+
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+
+// How many KiB of the mapping that holds at are in large pages.
+long largePagesAt(const char* at) {
+  std::ifstream maps("/proc/self/smaps");
+  const auto address = reinterpret_cast<std::uintptr_t>(at);
+  bool inside = false;
+  for (std::string line; std::getline(maps, line);) {
+    std::uintptr_t start = 0;
+    std::uintptr_t end = 0;
+    char dash = 0;
+    std::istringstream fields(line);
+    if (fields >> std::hex >> start >> dash >> end && dash == '-') {
+      inside = start <= address && address < end;
+    } else if (inside && line.rfind("AnonHugePages:", 0) == 0) {
+      return std::stol(line.substr(sizeof "AnonHugePages:" - 1));
+    }
+  }
+  return 0;
+}
+
+// A run of 1 MiB or more comes in whole large pages wherever the system
+// gives a large page to an aligned run that asks for one.
+TEST(PagesTest, ARunOfAMebibyteOrMoreComesInLargePages) {
+  void* const probe = mmap(nullptr, 2 * kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(probe, MAP_FAILED);
+  const auto probeAddress = reinterpret_cast<std::uintptr_t>(probe);
+  char* const aligned = static_cast<char*>(probe) + (kLargePage - probeAddress % kLargePage) % kLargePage;
+  const bool given = madvise(aligned, kLargePage, MADV_HUGEPAGE) == 0 &&
+                     (std::memset(aligned, 1, kLargePage), largePagesAt(aligned) >= 2048);
+  munmap(probe, 2 * kLargePage);
+  if (!given) {
+    GTEST_SKIP() << "the system gives no large pages here";
+  }
+  for (const std::size_t size : {(std::size_t{1} << 20) + 1, std::size_t{4} << 20}) {
+    char* const pages = takePages(size);
+    ASSERT_NE(pages, nullptr) << size;
+    std::memset(pages, 1, size);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(pages) % kLargePage, 0U) << size;
+    EXPECT_GE(largePagesAt(pages), static_cast<long>((size + kLargePage - 1) / kLargePage * 2048)) << size;
+    releasePages(pages, size);
+  }
 }
 
 // Every page of a run, small pages or large, is present when the call that
