@@ -1,7 +1,9 @@
 #include "platform/pages.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 
 namespace {
@@ -50,10 +52,16 @@ char* takeLargePages(std::size_t size) {
   if (end > aligned + size) {
     munmap(aligned + size, static_cast<std::size_t>(end - (aligned + size)));
   }
-  // Advice only: where it is refused the pages are small ones, made
-  // present by the fault of their first touch.
+  // Advice only: where large pages are refused the pages are small ones.
   madvise(aligned, size, MADV_HUGEPAGE);
-  madvise(aligned, size, MADV_POPULATE_WRITE);
+  if (madvise(aligned, size, MADV_POPULATE_WRITE) != 0 && errno == EINVAL) {
+    // A kernel that does not know the advice: each page is made present by
+    // a write, a large page by the first write into it.
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    for (std::size_t k = 0; k < size; k += page) {
+      static_cast<volatile char*>(aligned)[k] = 0;
+    }
+  }
   return aligned;
 }
 
