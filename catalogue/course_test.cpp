@@ -335,11 +335,11 @@ TEST(KeyedCourseTableTest, EachGroupTakesItsLeadKeysWhereItsNamesDiffer) {
     int bytes;  // how many bytes of its name its group's lead keys are made of
   };
   const std::vector<Row> slots = {
-      {"CS", 1},       {"CSX", 1},  // the group shares all of its shorter name
+      {"CS", 1},       {"CSX", 1},                        // the group shares all of its shorter name
       {"MATH0042", 2}, {"MATH0107", 2}, {"MATH1000", 2},  // where 0107 and 1000 differ, and 0042 and 0107
-      {"PHYS12", 1},   {"PHYS12", 1},   {"PHYS13", 1},   {"Q", 1},
-      {nulA, 1},       {nulB, 1},  // "Q" ends where the others have a NUL
-      {"Z", 0},                    // one record: nothing to tell apart
+      {"PHYS12", 1},   {"PHYS12", 1},   {"PHYS13", 1},
+      {"Q", 1},        {nulA, 1},       {nulB, 1},  // "Q" ends where the others have a NUL
+      {"Z", 0},                                     // one record: nothing to tell apart
   };
   ASSERT_EQ(placed, static_cast<int>(slots.size()));
   for (int k = 0; k < placed; ++k) {
@@ -383,14 +383,11 @@ TEST(KeyedCourseTableTest, LeadKeysTellNamesApartWhereTheirGroupsDiffer) {
        {"2026FA-MATH0043", "2026FA-MXSC0042", "2026FA-MUSC0107", "2026FA-MECH004", "2026FA-MECH00421",
         "2026FA-MATH9042", "2026FA-M"}},
       {"more places than the key holds",
-       {"J", "K\x01\x01\x01", "K\x01\x01\x02", "K\x01\x11\x01", "K\x01\x11\x80", "K\x01\x11\x81",
-        "K\x02\x01\x01", highByte},
+       {"J", "K\x01\x01\x01", "K\x01\x01\x02", "K\x01\x11\x01", "K\x01\x11\x80", "K\x01\x11\x81", "K\x02\x01\x01",
+        highByte},
        {"K\x01\x01\x02", "K\x01\x11\x81"},  // differ in bits the key has no room for
        {"K\x01\x11\x02", "K\x01\x12\x01", "K\x03\x01\x01", "K\xFF\x01\x02", "K\x01", "K"}},
-      {"names that end where others go on",
-       {"AB", "ABC", "ABCD", "ABD", "AC"},
-       {},
-       {"A", "ABCE", "ABB", "AD"}},
+      {"names that end where others go on", {"AB", "ABC", "ABCD", "ABD", "AC"}, {}, {"A", "ABCE", "ABB", "AD"}},
   };
   for (const Case& c : cases) {
     KeyedCourseTable table(static_cast<int>(c.names.size()));

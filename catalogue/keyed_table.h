@@ -43,7 +43,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <string_view>
 
@@ -154,10 +156,11 @@ class KeyedCourseTable {
   // by side, with the top bit flipped so that the keys order as signed
   // numbers.
   static std::int16_t leadKeyIn(const Group& group, NameKey key) {
-    unsigned lead = 0;
-    for (const LeadField& field : group.fields) {
-      lead |= (((field.low ? key.low : key.high) >> field.shift) & field.mask) << field.place;
-    }
+    const unsigned lead = std::accumulate(
+        std::begin(group.fields), std::end(group.fields), 0U, [&key](unsigned sum, const LeadField& field) {
+          return sum |
+                 static_cast<unsigned>((((field.low ? key.low : key.high) >> field.shift) & field.mask) << field.place);
+        });
     return static_cast<std::int16_t>(lead ^ 0x8000U);
   }
   std::string_view nameOf(int k) const { return slots_[k].name.view(); }

@@ -72,6 +72,19 @@ struct Slot {
   std::uint32_t place;  // the record's place plus 1; 0 for a free slot
 };
 
+// The slots of a group's table for its seats: a power of two, at most half
+// of them taken, a quarter while that still fits in kCachedTable, so that a
+// free one always ends a probe and a seat not seen before passes few slots.
+std::size_t slotsFor(std::uint32_t seats) {
+  const std::size_t half = std::size_t{2} * seats;
+  std::size_t slots = 8;
+  while (slots < half) {
+    slots *= 2;
+  }
+  const bool roomForAQuarter = slots < 2 * half && 2 * slots <= kCachedTable / sizeof(Slot);
+  return roomForAQuarter ? 2 * slots : slots;
+}
+
 // A seat read from its record.
 struct RecordedSeat {
   const char* name;
@@ -249,20 +262,7 @@ bool SeatLedger::findRepeats(RepeatedSeats& repeats) const {
     largest = std::max(largest, groupSizes_[group]);
   }
   const std::size_t seatsSize = count_ * sizeof(Slot);
-  // A group's table has a power of two of slots, at most half of them
-  // taken, a quarter while that still fits in kCachedTable: a free one
-  // always ends a probe, and a seat not seen before passes few slots. A
-  // seat's first slot is the low bits of its hash.
-  const auto slotsFor = [](std::uint32_t seats) {
-    std::size_t slots = 8;
-    while (slots < std::size_t{2} * seats) {
-      slots *= 2;
-    }
-    if (slots < std::size_t{4} * seats && 2 * slots * sizeof(Slot) <= kCachedTable) {
-      slots *= 2;
-    }
-    return slots;
-  };
+  // A seat's first slot in its group's table is the low bits of its hash.
   const std::size_t tableSize = slotsFor(largest) * sizeof(Slot);
   if (seatsSize / sizeof(Slot) != count_ || tableSize / sizeof(Slot) != slotsFor(largest)) {
     return false;
