@@ -285,52 +285,75 @@ ENROLL_WIDE int wideDown(const KeyColumns& keys, int from, int before, NameKey k
   return from - 1;
 }
 
-ENROLL_WIDE int wideLead(const std::int16_t lead[], int from, int numKeys, std::int16_t key) {
-  const __m512i keys = _mm512_set1_epi16(key);
+// The operations of wideUp on lead keys of 2 bytes (32 lanes) or 1 (64).
+template <typename Key>
+ENROLL_WIDE inline __m512i wideAll(Key key) {
+  if constexpr (sizeof(Key) == 2) {
+    return _mm512_set1_epi16(key);
+  } else {
+    return _mm512_set1_epi8(key);
+  }
+}
+template <typename Key>
+ENROLL_WIDE inline __m512i wideMost(__m512i a, __m512i b) {
+  if constexpr (sizeof(Key) == 2) {
+    return _mm512_max_epi16(a, b);
+  } else {
+    return _mm512_max_epi8(a, b);
+  }
+}
+template <typename Key>
+ENROLL_WIDE inline bool allLess(__m512i keys, __m512i key) {
+  if constexpr (sizeof(Key) == 2) {
+    return _mm512_cmplt_epi16_mask(keys, key) == ~__mmask32{0};
+  } else {
+    return _mm512_cmplt_epi8_mask(keys, key) == ~__mmask64{0};
+  }
+}
+// How many of the count keys at `at` (a vector's, when count reaches it)
+// are less than key.
+template <typename Key>
+ENROLL_WIDE inline int lessOf(const Key* at, int count, __m512i key) {
+  if constexpr (sizeof(Key) == 2) {
+    const __mmask32 lanes = lanesOf32(count);
+    return __builtin_popcount(_mm512_mask_cmplt_epi16_mask(lanes, _mm512_maskz_loadu_epi16(lanes, at), key));
+  } else {
+    const __mmask64 lanes = lanesOf64(count);
+    return __builtin_popcountll(_mm512_mask_cmplt_epi8_mask(lanes, _mm512_maskz_loadu_epi8(lanes, at), key));
+  }
+}
+
+// The first of the keys from `from` on that is not less than key: blocks of
+// four vectors while all their keys are less, then, in the block where the
+// stop is (or past the last key), the count of its keys that are less.
+template <typename Key>
+ENROLL_WIDE int wideUp(const Key column[], int from, int numKeys, Key key) {
+  constexpr int kLanes = 64 / static_cast<int>(sizeof(Key));
+  constexpr int kBlock = 4 * kLanes;
+  const __m512i keys = wideAll(key);
   int i = from;
-  // A hundred and twenty-eight keys at a time while all are less.
-  for (; numKeys - i >= 128; i += 128) {
-    const __m512i most =
-        _mm512_max_epi16(_mm512_max_epi16(_mm512_loadu_si512(lead + i), _mm512_loadu_si512(lead + i + 32)),
-                         _mm512_max_epi16(_mm512_loadu_si512(lead + i + 64), _mm512_loadu_si512(lead + i + 96)));
-    if (_mm512_cmplt_epi16_mask(most, keys) != ~__mmask32{0}) {
+  for (; numKeys - i >= kBlock; i += kBlock) {
+    const __m512i most = wideMost<Key>(
+        wideMost<Key>(_mm512_loadu_si512(column + i), _mm512_loadu_si512(column + i + kLanes)),
+        wideMost<Key>(_mm512_loadu_si512(column + i + 2 * kLanes), _mm512_loadu_si512(column + i + 3 * kLanes)));
+    if (!allLess<Key>(most, keys)) {
       break;
     }
   }
-  // The stop is among the next hundred and twenty-eight keys, or past the
-  // last.
   const int left = numKeys - i;
   int less = 0;
-  for (int k = 0; k < 128; k += 32) {
-    const __mmask32 lanes = lanesOf32(left - k);
-    less +=
-        __builtin_popcount(_mm512_mask_cmplt_epi16_mask(lanes, _mm512_maskz_loadu_epi16(lanes, lead + i + k), keys));
+  for (int k = 0; k < kBlock; k += kLanes) {
+    less += lessOf(column + i + k, left - k, keys);
   }
   return i + less;
 }
 
+ENROLL_WIDE int wideLead(const std::int16_t lead[], int from, int numKeys, std::int16_t key) {
+  return wideUp(lead, from, numKeys, key);
+}
+
 ENROLL_WIDE int wideFirst(const std::int8_t first[], int from, int numKeys, std::int8_t key) {
-  const __m512i keys = _mm512_set1_epi8(key);
-  int i = from;
-  // Two hundred and fifty-six keys at a time while all are less.
-  for (; numKeys - i >= 256; i += 256) {
-    const __m512i most =
-        _mm512_max_epi8(_mm512_max_epi8(_mm512_loadu_si512(first + i), _mm512_loadu_si512(first + i + 64)),
-                        _mm512_max_epi8(_mm512_loadu_si512(first + i + 128), _mm512_loadu_si512(first + i + 192)));
-    if (_mm512_cmplt_epi8_mask(most, keys) != ~__mmask64{0}) {
-      break;
-    }
-  }
-  // The stop is among the next two hundred and fifty-six keys, or past the
-  // last.
-  const int left = numKeys - i;
-  int less = 0;
-  for (int k = 0; k < 256; k += 64) {
-    const __mmask64 lanes = lanesOf64(left - k);
-    less +=
-        __builtin_popcountll(_mm512_mask_cmplt_epi8_mask(lanes, _mm512_maskz_loadu_epi8(lanes, first + i + k), keys));
-  }
-  return i + less;
+  return wideUp(first, from, numKeys, key);
 }
 
 #undef ENROLL_WIDE
