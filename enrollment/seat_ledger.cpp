@@ -67,9 +67,17 @@ std::uint32_t hashOf(std::uint32_t course, const char* name, std::size_t size) {
   return static_cast<std::uint32_t>(h);
 }
 
-struct Slot {
+// A seat: its hash and its record's place plus 1.
+struct HashedSeat {
   std::uint32_t hash;
-  std::uint32_t place;  // the record's place plus 1; 0 for a free slot
+  std::uint32_t place;
+};
+
+// A slot of a group's table: a seat's hash and its number among the seats
+// plus 1.
+struct TableSlot {
+  std::uint32_t hash;
+  std::uint32_t seat;
 };
 
 // The slots of a group's table for its seats: a power of two, at most half
@@ -81,7 +89,7 @@ std::size_t slotsFor(std::uint32_t seats) {
   while (slots < half) {
     slots *= 2;
   }
-  const bool roomForAQuarter = slots < 2 * half && 2 * slots <= kCachedTable / sizeof(Slot);
+  const bool roomForAQuarter = slots < 2 * half && 2 * slots <= kCachedTable / sizeof(TableSlot);
   return roomForAQuarter ? 2 * slots : slots;
 }
 
@@ -261,10 +269,10 @@ bool SeatLedger::findRepeats(RepeatedSeats& repeats) const {
     next[group + 1] = next[group] + groupSizes_[group];
     largest = std::max(largest, groupSizes_[group]);
   }
-  const std::size_t seatsSize = count_ * sizeof(Slot);
+  const std::size_t seatsSize = count_ * sizeof(HashedSeat);
   // A seat's first slot in its group's table is the low bits of its hash.
-  const std::size_t tableSize = slotsFor(largest) * sizeof(Slot);
-  if (seatsSize / sizeof(Slot) != count_ || tableSize / sizeof(Slot) != slotsFor(largest)) {
+  const std::size_t tableSize = slotsFor(largest) * sizeof(TableSlot);
+  if (seatsSize / sizeof(HashedSeat) != count_ || tableSize / sizeof(TableSlot) != slotsFor(largest)) {
     return false;
   }
   const std::unique_ptr<char, PagesGone> seatPages(takePages(seatsSize), PagesGone{seatsSize});
@@ -272,8 +280,8 @@ bool SeatLedger::findRepeats(RepeatedSeats& repeats) const {
   if (!seatPages || !tablePages) {
     return false;
   }
-  Slot* const seats = reinterpret_cast<Slot*>(seatPages.get());
-  Slot* const slots = reinterpret_cast<Slot*>(tablePages.get());
+  HashedSeat* const seats = reinterpret_cast<HashedSeat*>(seatPages.get());
+  TableSlot* const slots = reinterpret_cast<TableSlot*>(tablePages.get());
   for (std::size_t block = 0; block < blocks_.size(); ++block) {
     const char* const start = blocks_[block].bytes;
     const std::size_t used = block + 1 < blocks_.size() ? blocks_[block].used : static_cast<std::size_t>(free_ - start);
@@ -290,25 +298,27 @@ bool SeatLedger::findRepeats(RepeatedSeats& repeats) const {
     const std::size_t k = place - 1;
     return blocks_[k / kPlacesPerBlock].bytes + k % kPlacesPerBlock * kAlign;
   };
+  // The groups go in the order of the seats' numbers, so a slot holding a
+  // number no greater than the group's start is one of a group before: free,
+  // with no clearing of the table between groups.
   std::uint32_t firstPlace = UINT32_MAX;
   std::uint32_t groupStart = 0;
   for (std::size_t group = 0; group < kGroups; ++group) {
     const std::uint32_t groupEnd = next[group];
     const std::uint32_t size = groupEnd - groupStart;
     if (size > 1) {
-      const std::size_t slotCount = slotsFor(size);
-      std::memset(slots, 0, slotCount * sizeof(Slot));
+      const std::size_t mask = slotsFor(size) - 1;
       for (std::uint32_t k = groupStart; k < groupEnd; ++k) {
-        const Slot seat = seats[k];
-        const std::size_t mask = slotCount - 1;
+        const HashedSeat seat = seats[k];
         std::size_t slot = seat.hash & mask;
-        for (; slots[slot].place != 0; slot = (slot + 1) & mask) {
-          if (slots[slot].hash == seat.hash && sameSeat(recordAt(slots[slot].place), recordAt(seat.place))) {
+        for (; slots[slot].seat > groupStart; slot = (slot + 1) & mask) {
+          if (slots[slot].hash == seat.hash &&
+              sameSeat(recordAt(seats[slots[slot].seat - 1].place), recordAt(seat.place))) {
             break;
           }
         }
-        if (slots[slot].place == 0) {
-          slots[slot] = seat;
+        if (slots[slot].seat <= groupStart) {
+          slots[slot] = {seat.hash, k + 1};
         } else {
           ++repeats.count;
           firstPlace = std::min(firstPlace, seat.place);
