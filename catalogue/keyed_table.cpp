@@ -10,7 +10,7 @@
 
 #include "catalogue/key_scan.h"
 
-KeyedCourseTable::KeyedCourseTable(int numCourses) : numCourses_(numCourses) {
+KeyedCourseTable::KeyedCourseTable(int numCourses) : numCourses_(numCourses), scans_(&keyscan::chosen()) {
   assert(numCourses >= 0);
   const auto slots = static_cast<std::size_t>(numCourses);
   // The count comes from outside: a table that cannot be had is the caller's
@@ -169,6 +169,9 @@ void KeyedCourseTable::keepPrefixWords(std::string_view name) {
 // allow, by two words of the name's, which overlap where the prefix is
 // shorter than 16 bytes.
 bool KeyedCourseTable::hasPrefix(std::string_view name) const {
+  if (prefix_ == 0) {
+    return true;  // every name begins with an empty prefix
+  }
   if (name.size() < prefix_) {
     return false;
   }
@@ -179,7 +182,7 @@ bool KeyedCourseTable::hasPrefix(std::string_view name) const {
     std::memcpy(&tail, name.data() + tailAt_, 8);
     return (((head ^ prefixHead_) & headMask_) | ((tail ^ prefixTail_) & tailMask_)) == 0;
   }
-  return prefix_ == 0 || std::memcmp(name.data(), nameOf(0).data(), prefix_) == 0;
+  return std::memcmp(name.data(), nameOf(0).data(), prefix_) == 0;
 }
 
 void KeyedCourseTable::insertInOrder(int& numPlaced, Course course) {
@@ -193,7 +196,7 @@ void KeyedCourseTable::insertInOrder(int& numPlaced, Course course) {
   // The new record goes after every record that is not greater. The keys
   // find the last one not greater; of a run of equal keys below it, those
   // whose names are greater are passed by comparing the names.
-  int j = keyscan::chosen().down(keys, 0, numPlaced, key);
+  int j = scans_->down(keys, 0, numPlaced, key);
   while (j >= 0 && keys[j] == key && name < nameOf(j)) {
     --j;
   }
@@ -272,6 +275,7 @@ void KeyedCourseTable::sealGroup(int start, int end) {
     field.shift = static_cast<std::uint8_t>(56 - 8 * (offset % 8) + static_cast<std::size_t>(width - kept));
     field.mask = static_cast<std::uint16_t>((1U << static_cast<unsigned>(kept)) - 1U);
     field.place = static_cast<std::uint8_t>(bitsLeft);
+    group.numFields = f + 1;
   }
   groups_[groupOf(first_[start])] = group;
   for (int k = start; k < end; ++k) {
@@ -281,8 +285,7 @@ void KeyedCourseTable::sealGroup(int start, int end) {
 
 int KeyedCourseTable::leadBytes(int k) const {
   const Group& group = groups_[groupOf(first_[k])];
-  return static_cast<int>(std::count_if(std::begin(group.fields), std::end(group.fields),
-                                        [](const LeadField& field) { return field.mask != 0; }));
+  return group.numFields;
 }
 
 int KeyedCourseTable::findCourse(int numCourses, std::string_view name) const {
@@ -296,7 +299,7 @@ int KeyedCourseTable::findCourse(int numCourses, std::string_view name) const {
     return -1;
   }
   const NameKey key = keyOf(name, prefix_);
-  const keyscan::Scans& scans = keyscan::chosen();
+  const keyscan::Scans& scans = *scans_;
   int i = 0;
   int end = numCourses;
   if (sealed_ && numCourses <= placed_) {
@@ -312,10 +315,13 @@ int KeyedCourseTable::findCourse(int numCourses, std::string_view name) const {
     // keys tie.
     const Group& group = groups_[groupOf(first)];
     end = group.end < numCourses ? group.end : numCourses;
-    const std::int16_t lead = leadKeyIn(group, key);
-    i = scans.lead(lead_.get(), i, end, lead);
-    if (i == end || lead_[i] != lead) {
-      return -1;
+    // A group of a single lead key has nothing to pass.
+    if (group.numFields > 0) {
+      const std::int16_t lead = leadKeyIn(group, key);
+      i = scans.lead(lead_.get(), i, end, lead);
+      if (i == end || lead_[i] != lead) {
+        return -1;
+      }
     }
     // The record is most often the one found here: its count, read next by
     // the caller, and its length are asked for while the full keys are read.

@@ -134,9 +134,12 @@ class KeyedCourseTable {
   static constexpr int kLeadFields = 4;
 
   // The records of one first byte, which follow those of the bytes below:
-  // they end at `end`, and their 2-byte lead keys are made of `fields`.
+  // they end at `end`, and their 2-byte lead keys are made of the first
+  // numFields of `fields`. A group with none (one record, or names that agree
+  // in every byte the full keys hold) has a single lead key.
   struct Group {
     int end = 0;
+    int numFields = 0;
     LeadField fields[kLeadFields];
   };
   static std::size_t groupOf(std::int8_t first) { return static_cast<std::uint8_t>(first) ^ 0x80U; }
@@ -156,8 +159,8 @@ class KeyedCourseTable {
   // by side, with the top bit flipped so that the keys order as signed
   // numbers.
   static std::int16_t leadKeyIn(const Group& group, NameKey key) {
-    const unsigned lead = std::accumulate(
-        std::begin(group.fields), std::end(group.fields), 0U, [&key](unsigned sum, const LeadField& field) {
+    const unsigned lead =
+        std::accumulate(group.fields, group.fields + group.numFields, 0U, [&key](unsigned sum, const LeadField& field) {
           return sum |
                  static_cast<unsigned>((((field.low ? key.low : key.high) >> field.shift) & field.mask) << field.place);
         });
@@ -173,6 +176,7 @@ class KeyedCourseTable {
   std::unique_ptr<std::int8_t[]> first_;
   std::unique_ptr<std::uint8_t[]> tails_;  // sealed: each name's length past the prefix, up to kLongTail
   std::unique_ptr<Group[]> groups_;        // 256, by first byte
+  const keyscan::Scans* scans_;            // the processor's, chosen once
   std::size_t prefix_ = 0;
   // The shared prefix, where it is at most 16 bytes, as the words a name of
   // 8 bytes or more has at its front and 8 bytes before the prefix's end
