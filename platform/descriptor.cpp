@@ -34,6 +34,9 @@ int writeAll(int fd, const char* data, std::size_t size) {
     errno = 0;
     const Bytes piece{data, size};
     const long written = writeSome(fd, &piece, 1);
+    if (written > 0 && static_cast<std::size_t>(written) == size) {
+      return 0;  // most often the first write takes it all
+    }
     const int failure = failureOf(fd, written);
     if (failure != 0) {
       return failure;
