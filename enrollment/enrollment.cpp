@@ -31,7 +31,7 @@ RequestTally processEnrollments(std::istream& enrollmentIn, int numCourses, Cour
     const std::string_view studentName = requests.readStudentName(nameOnLaterLine);
     // A request is decided only once it was read whole: not when a name did
     // not fit in memory, nor when the input reports a read error.
-    if (requests.outOfMemory() || in.pubsync() == -1) {
+    if (requests.outOfMemory() || requests.inputFailed()) {
       break;
     }
     // Only the end of the file leaves the name empty.
@@ -57,7 +57,7 @@ RequestTally processEnrollments(std::istream& enrollmentIn, int numCourses, Cour
       courses.enrollOne(index);
     }
   }
-  if (seatLost || requests.outOfMemory() || in.pubsync() == -1) {
+  if (seatLost || requests.outOfMemory() || requests.inputFailed()) {
     enrollmentIn.setstate(std::ios::badbit);
     return tally;
   }

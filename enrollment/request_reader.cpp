@@ -41,6 +41,8 @@ const char* tokenEnd(const char* at, const char* const end) {
 
 }  // namespace
 
+RequestReader::RequestReader(std::streambuf& in) : in_(in), file_(dynamic_cast<InputFile*>(&in)) {}
+
 // Makes sure the get area holds a byte, refilling it when it is used up;
 // false at the end of the input. A view marked to keep is moved out of the
 // buffer first.
@@ -60,9 +62,10 @@ bool RequestReader::fill() {
   return !atEnd_;
 }
 
-// Skips whitespace, counting its LFs; returns whether there was one.
-bool RequestReader::skipSpace() {
-  // Most often there is nothing to skip, or one blank.
+// Skips whitespace, counting its LFs; returns whether there was one. Most
+// often there is nothing to skip, or one blank: that is settled here, with
+// no call.
+inline bool RequestReader::skipSpace() {
   const char* next = GetArea::next(in_);
   const char* const last = GetArea::end(in_);
   if (next < last) {
@@ -74,6 +77,11 @@ bool RequestReader::skipSpace() {
       return false;
     }
   }
+  return skipSpaceRun();
+}
+
+// Skips a run of whitespace, across blocks; returns whether it held a LF.
+bool RequestReader::skipSpaceRun() {
   const long long before = line_;
   while (fill()) {
     const char* at = GetArea::next(in_);

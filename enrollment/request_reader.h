@@ -20,9 +20,11 @@
 #include <string>
 #include <string_view>
 
+#include "files/input_file.h"
+
 class RequestReader {
  public:
-  explicit RequestReader(std::streambuf& in) : in_(in) {}
+  explicit RequestReader(std::streambuf& in);
   RequestReader(const RequestReader&) = delete;
   RequestReader& operator=(const RequestReader&) = delete;
   RequestReader(RequestReader&&) = delete;
@@ -44,12 +46,19 @@ class RequestReader {
   // Whether a name did not fit in memory; nothing more can be read then.
   bool outOfMemory() const { return outOfMemory_; }
 
+  // Whether the input reports a read error (pubsync() returns -1): what was
+  // read last may be cut short. Asked of the tool's input file with no
+  // virtual call.
+  bool inputFailed() { return file_ != nullptr ? file_->failed() : in_.pubsync() == -1; }
+
  private:
   bool fill();
   bool joinCourseName(const char* start, const char* at);
   bool skipSpace();
+  bool skipSpaceRun();
 
   std::streambuf& in_;
+  InputFile* file_;  // in_ when it is the tool's input file, or null
   bool atEnd_ = false;
   bool outOfMemory_ = false;
   long long line_ = 1;  // the line the next byte stands on
