@@ -26,9 +26,11 @@ class DecisionLines {
   DecisionLines& operator=(DecisionLines&&) = delete;
   ~DecisionLines() = default;
 
-  // Writes studentName, decision, courseName and a line end as one line, and
-  // flushes it. Failures are the buffer's to keep: the caller goes on.
-  void announce(std::string_view studentName, std::string_view decision, std::string_view courseName);
+  // Writes the line of a request decided, STUDENT " has enrolled in " COURSE
+  // where it was accepted and STUDENT " cannot be enrolled in " COURSE where
+  // not, with a line end, and flushes it. Failures are the buffer's to keep:
+  // the caller goes on.
+  void announce(std::string_view studentName, bool accepted, std::string_view courseName);
 
  private:
   std::streambuf& out_;

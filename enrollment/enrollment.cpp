@@ -8,13 +8,6 @@
 #include "enrollment/request_reader.h"
 #include "enrollment/seat_ledger.h"
 
-namespace {
-
-constexpr std::string_view kAccepted = " has enrolled in ";
-constexpr std::string_view kRefused = " cannot be enrolled in ";
-
-}  // namespace
-
 RequestTally processEnrollments(std::istream& enrollmentIn, int numCourses, CourseTable& courses) {
   std::streambuf& in = *enrollmentIn.rdbuf();
   RequestReader requests(in);
@@ -52,7 +45,7 @@ RequestTally processEnrollments(std::istream& enrollmentIn, int numCourses, Cour
       tally.firstUnknownLine = requests.courseLine();
     }
     ++tally.decided;
-    decisions.announce(studentName, accepted ? kAccepted : kRefused, courseName);
+    decisions.announce(studentName, accepted, courseName);
     if (accepted) {
       courses.enrollOne(index);
     }
