@@ -103,3 +103,15 @@ bool OutputFile::writeOut() {
   }
   return true;
 }
+
+// What the buffer holds, of which a first write returned written: the rest
+// written, and the buffer emptied.
+bool OutputFile::finishOut(long written) {
+  const int failure = finishWriting(fd_, pbase(), static_cast<std::size_t>(pptr() - pbase()), written);
+  setp(buffer_.data(), buffer_.data() + buffer_.size());
+  if (failure != 0) {
+    fail(failure);
+    return false;
+  }
+  return true;
+}

@@ -48,8 +48,22 @@ class OutputFile : public std::streambuf {
   int descriptor() const { return fd_; }
 
   // Writes out what the buffer holds, as a flush of the stream does, but
-  // with no virtual call. Returns true when nothing ever failed.
-  bool flush() { return fd_ < 0 ? error_ == 0 : writeOut(); }
+  // with no virtual call, and, where one write takes it all (most often),
+  // with no call but the write (writeSome): a decision line is flushed each
+  // time, and a call beside the system's costs more than the rest of the
+  // flush. Returns true when nothing ever failed.
+  bool flush() {
+    if (fd_ < 0 || error_ != 0 || console_ || pptr() == pbase()) {
+      return fd_ < 0 ? error_ == 0 : writeOut();
+    }
+    const Bytes held{pbase(), static_cast<std::size_t>(pptr() - pbase())};
+    const long written = writeSome(fd_, &held, 1);
+    if (written <= 0 || static_cast<std::size_t>(written) != held.size) {
+      return finishOut(written);
+    }
+    setp(pbase(), epptr());
+    return true;
+  }
 
   // Writes what the buffer holds and then the count pieces, as a flush after
   // inserting them would, but in one write however long they are: where they
@@ -65,6 +79,7 @@ class OutputFile : public std::streambuf {
 
  private:
   bool writeOut();
+  bool finishOut(long written);
 
   int fd_ = -1;
   bool owned_ = false;

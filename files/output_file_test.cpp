@@ -21,10 +21,14 @@ TEST(OutputFileTest, WritesWhatIsInsertedAtEachFlushAndAtTheClose) {
   std::ostream out(&file);
   out << "\"A\"," << 3 << std::endl;
   EXPECT_EQ(folder.read("out.txt"), asWritten("\"A\",3\n"));  // the flush wrote the line
+  out << "B";
+  EXPECT_TRUE(file.flush());  // as the stream's flush, with no virtual call
+  EXPECT_EQ(folder.read("out.txt"), asWritten("\"A\",3\nB"));
+  EXPECT_TRUE(file.flush());  // nothing held: nothing written
   out << 'x';
-  EXPECT_EQ(folder.read("out.txt"), asWritten("\"A\",3\n"));  // the rest waits for the close
+  EXPECT_EQ(folder.read("out.txt"), asWritten("\"A\",3\nB"));  // the rest waits for the close
   EXPECT_TRUE(file.close());
-  EXPECT_EQ(folder.read("out.txt"), asWritten("\"A\",3\nx"));
+  EXPECT_EQ(folder.read("out.txt"), asWritten("\"A\",3\nBx"));
 }
 
 TEST(OutputFileTest, MoreThanTheBufferHoldsComesOutWhole) {
@@ -63,6 +67,12 @@ TEST(OutputFileTest, FullDeviceFailsAtTheFlush) {
   if (!std::filesystem::exists("/dev/full")) {
     GTEST_SKIP() << "this system has no /dev/full";
   }
+  OutputFile flushed;  // the flush without the stream fails the same way
+  flushed.writeTo(openForWritingUntruncated("/dev/full"), true);
+  std::ostream(&flushed) << "line";
+  EXPECT_FALSE(flushed.flush());
+  EXPECT_EQ(flushed.error(), ENOSPC);
+  EXPECT_FALSE(flushed.close());
   OutputFile full;
   full.writeTo(openForWritingUntruncated("/dev/full"), true);
   std::ostream out(&full);

@@ -27,16 +27,17 @@ int failureOf(int fd, long written) {
 
 }  // namespace
 
-// Every decision line and every block goes through here: one piece, with
-// nothing to gather.
 int writeAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    errno = 0;
-    const Bytes piece{data, size};
-    const long written = writeSome(fd, &piece, 1);
-    if (written > 0 && static_cast<std::size_t>(written) == size) {
-      return 0;  // most often the first write takes it all
-    }
+  if (size == 0) {
+    return 0;
+  }
+  errno = 0;
+  const Bytes whole{data, size};
+  return finishWriting(fd, data, size, writeSome(fd, &whole, 1));
+}
+
+int finishWriting(int fd, const char* data, std::size_t size, long written) {
+  while (written <= 0 || static_cast<std::size_t>(written) != size) {
     const int failure = failureOf(fd, written);
     if (failure != 0) {
       return failure;
@@ -45,6 +46,9 @@ int writeAll(int fd, const char* data, std::size_t size) {
       data += written;
       size -= static_cast<std::size_t>(written);
     }
+    errno = 0;
+    const Bytes piece{data, size};
+    written = writeSome(fd, &piece, 1);
   }
   return 0;
 }

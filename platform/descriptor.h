@@ -45,6 +45,13 @@ constexpr std::size_t kMostGatheredPieces = 16;
 // the errno value of the failure. The same on every system.
 int writeAll(int fd, const char* data, std::size_t size);
 
+// Goes on writing the size bytes of data to fd, as writeAll does, after a
+// first writeSome of all of them returned written, with errno as the write
+// left it (so that a caller can make that first write itself where a call
+// less counts). Returns 0, or the errno value of the failure.
+// REQUIRES: size > 0.
+int finishWriting(int fd, const char* data, std::size_t size, long written);
+
 // Writes the count pieces to fd one after another, as writeAll does, in one
 // write where the system takes them all at once: on POSIX the system
 // gathers them (writev), so a line of any length is one write. On Windows
