@@ -43,7 +43,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -123,8 +122,7 @@ class KeyedCourseTable {
 
   // Bits of one byte of a full key that the 2-byte lead keys of a group
   // hold: (half >> shift) & mask, of the low half of the key where `low` is
-  // set, the high one elsewhere, placed `place` bits up in the lead key. A
-  // field with no mask holds nothing.
+  // set, the high one elsewhere, placed `place` bits up in the lead key.
   struct LeadField {
     std::uint16_t mask = 0;
     std::uint8_t shift = 0;
