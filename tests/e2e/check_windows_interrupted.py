@@ -5,8 +5,9 @@
 
 The new report is marked to be deleted when its last handle closes until it
 takes the report's name, so however the process ends, nothing is left:
-  - killed outright while a 200,000-line report is being written (the
-    emulator's process killed, as Task Manager would);
+  - killed outright while a 200,000-line report is being written, once its
+    new file holds bytes (the emulator's process killed, as Task Manager
+    would);
   - Ctrl-C typed on its console (a pseudo-terminal, which Wine makes one);
     where the emulator passes no Ctrl-C on within 10 s, the run is killed
     and the test says it skipped that part.
@@ -40,6 +41,21 @@ def settle(work, keep):
     return left
 
 
+def writing_begun(process, work, marker, seconds):
+    # Bytes in the new file: the run is writing the report, past the two
+    # calls that create the file and mark it to be deleted.
+    deadline = time.monotonic() + seconds
+    while process.poll() is None and time.monotonic() < deadline:
+        for name in os.listdir(work):
+            try:
+                if marker in name and (work / name).stat().st_size > 0:
+                    return True
+            except FileNotFoundError:
+                pass
+        time.sleep(0.0005)
+    return False
+
+
 def main():
     enroll, emulator = str(Path(sys.argv[1]).resolve()), sys.argv[2:]
     failures = []
@@ -61,7 +77,7 @@ def main():
                 process = subprocess.Popen(command, cwd=work, stdin=terminal, stdout=terminal, stderr=terminal,
                                            close_fds=True)
                 os.close(terminal)
-            seen = checks.new_file_appears(process, work, ".enroll-", TIMEOUT)
+            seen = writing_begun(process, work, ".enroll-", TIMEOUT)
             if seen and how == "killed":
                 process.kill()
             elif seen:
