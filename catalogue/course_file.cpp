@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "catalogue/fits_in_memory.h"
+#include "platform/fits_in_memory.h"
 #include "text/whitespace.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "catalogue/fits_in_memory.h"
+#include "platform/fits_in_memory.h"
 
 char* NameArena::take(std::size_t size) {
   if (size > left_) {

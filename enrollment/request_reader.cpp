@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "catalogue/fits_in_memory.h"
 #include "enrollment/stream_areas.h"
+#include "platform/fits_in_memory.h"
 #include "text/whitespace.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <new>
 
-#include "catalogue/fits_in_memory.h"
+#include "platform/fits_in_memory.h"
 #include "platform/pages.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // (std::length_error). The tool says either as "not enough memory" and never
 // lets it end the run.
 
-#ifndef ENROLL_CATALOGUE_FITS_IN_MEMORY_H_
-#define ENROLL_CATALOGUE_FITS_IN_MEMORY_H_
+#ifndef ENROLL_PLATFORM_FITS_IN_MEMORY_H_
+#define ENROLL_PLATFORM_FITS_IN_MEMORY_H_
 
 #include <new>
 #include <stdexcept>
@@ -22,4 +22,4 @@ bool fitsInMemory(Step&& step) {
   }
 }
 
-#endif  // ENROLL_CATALOGUE_FITS_IN_MEMORY_H_
+#endif  // ENROLL_PLATFORM_FITS_IN_MEMORY_H_
