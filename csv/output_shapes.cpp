@@ -23,7 +23,7 @@ bool CourseFileShape::take(const char* bytes, std::size_t size) {
       case Part::beforeCount:
         if (beginsAMark(c)) {
           broken_ = true;
-        } else if (!isWhitespace(c)) {
+        } else if (!isAsciiWhitespace(c)) {
           part_ = Part::count;
           signed_ = c == '-' || c == '+';
           hasDigit_ = isDigit(c);
@@ -31,7 +31,7 @@ bool CourseFileShape::take(const char* bytes, std::size_t size) {
         }
         break;
       case Part::count:
-        if (isWhitespace(c)) {
+        if (isAsciiWhitespace(c)) {
           part_ = Part::afterCount;
           broken_ = !hasDigit_;
         } else {
@@ -66,7 +66,7 @@ bool EnrollmentFileShape::take(const char* bytes, std::size_t size) {
       case Part::lineStart:
         if (first_ && beginsAMark(c)) {
           broken_ = true;
-        } else if (!isWhitespace(c)) {
+        } else if (!isAsciiWhitespace(c)) {
           part_ = Part::course;
           courseIsNumber_ = isDigit(c) || c == '-' || c == '+';
           broken_ = c == '"' || c == ',' || c == ';';
@@ -78,14 +78,14 @@ bool EnrollmentFileShape::take(const char* bytes, std::size_t size) {
           broken_ = first_ && courseIsNumber_;
           first_ = false;
           part_ = Part::afterCourse;
-        } else if (isWhitespace(c) || c == '"' || c == ',' || c == ';') {
+        } else if (isAsciiWhitespace(c) || c == '"' || c == ',' || c == ';') {
           broken_ = true;  // a tab after the first cell is a sheet's
         } else {
           courseIsNumber_ = courseIsNumber_ && isDigit(c);
         }
         break;
       case Part::afterCourse:
-        if (!isWhitespace(c)) {
+        if (!isAsciiWhitespace(c)) {
           part_ = Part::student;
         }
         break;

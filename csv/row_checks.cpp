@@ -36,8 +36,6 @@ std::string_view withoutBlanksAround(std::string_view cell) {
   return cell.substr(first, cell.find_last_not_of(" \t") - first + 1);
 }
 
-bool isNameBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
-
 CellFault checkCourseName(std::string_view cell) {
   if (cell.empty()) {
     return CellFault::empty;

@@ -44,11 +44,11 @@ void ReportShape::takeByte(char c) {
   }
   if (length_ == 0) {
     quoted_ = c == '"';
-    blank_ = isBlank(c);
+    blank_ = isInlineWhitespace(c);
     broken_ = !quoted_ && !blank_;
   } else if (blank_) {
-    broken_ = !isBlank(c);
-  } else if (isBlank(c)) {
+    broken_ = !isInlineWhitespace(c);
+  } else if (isInlineWhitespace(c)) {
     broken_ = true;  // no name holds whitespace
   } else if (c >= '0' && c <= '9') {
     if (digits_ == 0) {
