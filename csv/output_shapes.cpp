@@ -1,14 +1,15 @@
 #include "csv/output_shapes.h"
 
 #include "files/contents_verdict.h"
+#include "text/byte_order_mark.h"
 #include "text/whitespace.h"
 
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The first byte of a UTF-8 byte order mark, or UTF-16's.
-bool beginsAMark(char c) { return c == '\xEF' || c == '\xFF' || c == '\xFE'; }
+// Whether c may begin a byte order mark, UTF-8's or UTF-16's.
+bool beginsAMark(char c) { return mayBeginAByteOrderMark(&c, 1); }
 
 }  // namespace
 

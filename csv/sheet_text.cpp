@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/descriptor.h"
+#include "text/byte_order_mark.h"
 
 namespace {
 
@@ -121,8 +122,8 @@ void SheetText::findEncoding() {
   started_ = true;
   encoding_ = windows1252_ ? SheetEncoding::windows1252 : SheetEncoding::utf8;
   std::size_t have = 0;
-  while (have < 3) {
-    const long count = read_(source_, reinterpret_cast<char*>(raw_.data()) + have, 3 - have);
+  while (have < kLongestByteOrderMark) {
+    const long count = read_(source_, reinterpret_cast<char*>(raw_.data()) + have, kLongestByteOrderMark - have);
     if (count < 0) {
       readError_ = lastError();
       ended_ = true;
@@ -134,18 +135,22 @@ void SheetText::findEncoding() {
     }
     have += static_cast<std::size_t>(count);
   }
-  std::size_t mark = 0;
-  if (have >= 3 && raw_[0] == 0xEF && raw_[1] == 0xBB && raw_[2] == 0xBF) {
-    encoding_ = SheetEncoding::utf8WithMark;
-    mark = 3;
-  } else if (have >= 2 && raw_[0] == 0xFF && raw_[1] == 0xFE) {
-    encoding_ = SheetEncoding::utf16Little;
-    mark = 2;
-  } else if (have >= 2 && raw_[0] == 0xFE && raw_[1] == 0xFF) {
-    encoding_ = SheetEncoding::utf16Big;
-    mark = 2;
+  const ByteOrderMark mark = byteOrderMarkAt(reinterpret_cast<const char*>(raw_.data()), have);
+  switch (mark) {
+    case ByteOrderMark::none:
+      break;
+    case ByteOrderMark::utf8:
+      encoding_ = SheetEncoding::utf8WithMark;
+      break;
+    case ByteOrderMark::utf16Little:
+      encoding_ = SheetEncoding::utf16Little;
+      break;
+    case ByteOrderMark::utf16Big:
+      encoding_ = SheetEncoding::utf16Big;
+      break;
   }
-  decode(raw_.data() + mark, have - mark);
+  const std::size_t markSize = byteOrderMarkSize(mark);
+  decode(raw_.data() + markSize, have - markSize);
 }
 
 // Decodes one more block after what is there; false at the end.

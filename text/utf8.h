@@ -7,11 +7,6 @@
 
 #include <cstddef>
 
-// The UTF-8 encoding of U+FEFF, the byte order mark that some editors put
-// before the text.
-constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
-constexpr std::size_t kByteOrderMarkSize = sizeof kByteOrderMark - 1;
-
 // How many bytes the valid UTF-8 sequence at the start of bytes takes (1 to
 // 4), or 0 when they do not begin with one: a stray continuation byte, an
 // overlong form, a surrogate, a value beyond U+10FFFF, or a sequence cut off
