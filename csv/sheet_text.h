@@ -19,6 +19,8 @@
 #include <array>
 #include <cstddef>
 
+#include "text/utf16.h"
+
 enum class SheetEncoding {
   utf8,          // no mark
   utf8WithMark,  // EF BB BF first
@@ -74,7 +76,6 @@ class SheetText {
   bool decodeMore();
   void findEncoding();
   void decode(const unsigned char* bytes, std::size_t size);
-  void decodeUtf16(const unsigned char* bytes, std::size_t size);
   void put(char32_t codePoint);
 
   ReadFunction read_;
@@ -85,11 +86,7 @@ class SheetText {
   bool started_ = false;
   bool ended_ = false;
   int readError_ = 0;
-  // A UTF-16 unit cut by the block's end, and a high surrogate that waits
-  // for its pair.
-  unsigned char oddByte_ = 0;
-  bool hasOddByte_ = false;
-  char16_t highSurrogate_ = 0;
+  Utf16Decoder utf16_;
   std::array<unsigned char, kBlockSize> raw_{};
   // Decoded text: a windows-1252 byte takes up to three bytes, as does a
   // UTF-16 unit; kept for ahead() up to four blocks.
