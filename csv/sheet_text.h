@@ -10,8 +10,9 @@
 // that stands for no character -- comes out as the byte FF, which is never
 // valid UTF-8, so that the row that holds it is refused.
 //
-// The text is read a block at a time through a function like read(2), so
-// memory does not grow with the sheet. Not copyable.
+// The text is read a block at a time through a ReadFunction
+// (platform/descriptor.h), so memory does not grow with the sheet. Not
+// copyable.
 
 #ifndef ENROLL_CSV_SHEET_TEXT_H_
 #define ENROLL_CSV_SHEET_TEXT_H_
@@ -19,6 +20,7 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/descriptor.h"
 #include "text/utf16.h"
 
 enum class SheetEncoding {
@@ -31,10 +33,6 @@ enum class SheetEncoding {
 
 class SheetText {
  public:
-  // Reads like read(2): up to size bytes into data, returning how many, 0 at
-  // the end, or -1 with errno set.
-  using ReadFunction = long (*)(void* source, char* data, std::size_t size);
-
   // How many bytes one read asks for; smaller in tests that need many block
   // boundaries.
   static constexpr std::size_t kBlockSize = 16384;

@@ -10,14 +10,6 @@
 #include "platform/file_identity.h"
 #include "text/byte_order_mark.h"
 
-namespace {
-
-long readDescriptor(void* source, char* data, std::size_t size) {
-  return readSome(*static_cast<const int*>(source), data, size);
-}
-
-}  // namespace
-
 InputFile::InputFile(std::size_t blockSize) : blockSize_(std::clamp<std::size_t>(blockSize, 1, kBlockSize)) {}
 
 InputFile::~InputFile() { close(); }
