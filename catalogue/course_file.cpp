@@ -25,7 +25,7 @@ bool textFollows(std::istream& in) {
     if (Traits::eq_int_type(c, Traits::eof())) {
       return false;
     }
-    if (!isWhitespace(Traits::to_char_type(c))) {
+    if (!isAsciiWhitespace(Traits::to_char_type(c))) {
       return true;
     }
     buffer.sbumpc();

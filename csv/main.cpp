@@ -124,10 +124,6 @@ bool readArguments(int argc, char* argv[], Arguments& arguments) {
   return true;
 }
 
-long readDescriptor(void* source, char* data, std::size_t size) {
-  return readSome(*static_cast<const int*>(source), data, size);
-}
-
 // Says why the output was not written; it is as it was.
 int refuseOutput(const Arguments& arguments, ReportFile& output) {
   if (output.refusal() != Refusal::none) {

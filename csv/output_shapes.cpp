@@ -1,14 +1,15 @@
 #include "csv/output_shapes.h"
 
 #include "files/contents_verdict.h"
+#include "text/byte_order_mark.h"
 #include "text/whitespace.h"
 
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The first byte of a UTF-8 byte order mark, or UTF-16's.
-bool beginsAMark(char c) { return c == '\xEF' || c == '\xFF' || c == '\xFE'; }
+// Whether c may begin a byte order mark, UTF-8's or UTF-16's.
+bool beginsAMark(char c) { return mayBeginAByteOrderMark(&c, 1); }
 
 }  // namespace
 
@@ -23,7 +24,7 @@ bool CourseFileShape::take(const char* bytes, std::size_t size) {
       case Part::beforeCount:
         if (beginsAMark(c)) {
           broken_ = true;
-        } else if (!isWhitespace(c)) {
+        } else if (!isAsciiWhitespace(c)) {
           part_ = Part::count;
           signed_ = c == '-' || c == '+';
           hasDigit_ = isDigit(c);
@@ -31,7 +32,7 @@ bool CourseFileShape::take(const char* bytes, std::size_t size) {
         }
         break;
       case Part::count:
-        if (isWhitespace(c)) {
+        if (isAsciiWhitespace(c)) {
           part_ = Part::afterCount;
           broken_ = !hasDigit_;
         } else {
@@ -66,7 +67,7 @@ bool EnrollmentFileShape::take(const char* bytes, std::size_t size) {
       case Part::lineStart:
         if (first_ && beginsAMark(c)) {
           broken_ = true;
-        } else if (!isWhitespace(c)) {
+        } else if (!isAsciiWhitespace(c)) {
           part_ = Part::course;
           courseIsNumber_ = isDigit(c) || c == '-' || c == '+';
           broken_ = c == '"' || c == ',' || c == ';';
@@ -78,14 +79,14 @@ bool EnrollmentFileShape::take(const char* bytes, std::size_t size) {
           broken_ = first_ && courseIsNumber_;
           first_ = false;
           part_ = Part::afterCourse;
-        } else if (isWhitespace(c) || c == '"' || c == ',' || c == ';') {
+        } else if (isAsciiWhitespace(c) || c == '"' || c == ',' || c == ';') {
           broken_ = true;  // a tab after the first cell is a sheet's
         } else {
           courseIsNumber_ = courseIsNumber_ && isDigit(c);
         }
         break;
       case Part::afterCourse:
-        if (!isWhitespace(c)) {
+        if (!isAsciiWhitespace(c)) {
           part_ = Part::student;
         }
         break;

@@ -7,23 +7,6 @@
 
 namespace {
 
-bool isValidUtf8(std::string_view text) {
-  std::size_t at = 0;
-  while (at < text.size()) {
-    if (static_cast<unsigned char>(text[at]) < 0x80) {
-      ++at;
-      continue;
-    }
-    char32_t codePoint = 0;
-    const std::size_t taken = utf8Sequence(text.data() + at, text.size() - at, codePoint);
-    if (taken == 0) {
-      return false;
-    }
-    at += taken;
-  }
-  return true;
-}
-
 bool hasLineBreak(std::string_view cell) { return cell.find_first_of("\r\n") != std::string_view::npos; }
 
 }  // namespace
@@ -35,8 +18,6 @@ std::string_view withoutBlanksAround(std::string_view cell) {
   }
   return cell.substr(first, cell.find_last_not_of(" \t") - first + 1);
 }
-
-bool isNameBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
 CellFault checkCourseName(std::string_view cell) {
   if (cell.empty()) {

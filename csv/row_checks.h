@@ -7,6 +7,8 @@
 
 #include <string_view>
 
+#include "text/whitespace.h"
+
 // Why a cell cannot be written.
 enum class CellFault {
   none,
@@ -32,7 +34,8 @@ CellFault checkCapacity(std::string_view cell, int& capacity);
 // what is checked and written of it.
 std::string_view withoutBlanksAround(std::string_view cell);
 
-// Whether a byte is whitespace where enroll reads a course name.
-bool isNameBlank(char c);
+// Whether a byte is a blank inside a course name: whitespace that ends no
+// line, which enroll would read as the end of the name.
+inline bool isNameBlank(char c) { return isInlineWhitespace(c); }
 
 #endif  // ENROLL_CSV_ROW_CHECKS_H_

@@ -25,7 +25,7 @@ RowRead SheetReader::quotedCell(SheetRow& row, int& after) {
     row.text.push_back(static_cast<char>(c));
   }
   int c = text_.next();
-  while (isBlank(c)) {
+  while (isPadding(c)) {
     c = text_.next();
   }
   if (c >= 0 && c != separator_ && c != '\n' && c != '\r') {
@@ -44,7 +44,7 @@ RowRead SheetReader::next(SheetRow& row) {
   row.number = ++rows_;
   for (;;) {
     int c = text_.next();
-    while (isBlank(c)) {
+    while (isPadding(c)) {
       c = text_.next();
     }
     if (c == '"') {
@@ -59,7 +59,7 @@ RowRead SheetReader::next(SheetRow& row) {
         c = text_.next();
       }
       std::size_t end = row.text.size();
-      while (end > start && isBlank(static_cast<unsigned char>(row.text[end - 1]))) {
+      while (end > start && isPadding(static_cast<unsigned char>(row.text[end - 1]))) {
         --end;
       }
       row.text.resize(end);

@@ -55,7 +55,9 @@ class SheetReader {
   RowRead next(SheetRow& row);
 
  private:
-  bool isBlank(int c) const { return c == ' ' || (c == '\t' && separator_ != '\t'); }
+  // Whether c is a blank that pads a cell: a space, or a tab where tab is
+  // not the separator.
+  bool isPadding(int c) const { return c == ' ' || (c == '\t' && separator_ != '\t'); }
   RowRead quotedCell(SheetRow& row, int& after);
 
   SheetText& text_;

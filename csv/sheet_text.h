@@ -10,14 +10,18 @@
 // that stands for no character -- comes out as the byte FF, which is never
 // valid UTF-8, so that the row that holds it is refused.
 //
-// The text is read a block at a time through a function like read(2), so
-// memory does not grow with the sheet. Not copyable.
+// The text is read a block at a time through a ReadFunction
+// (platform/descriptor.h), so memory does not grow with the sheet. Not
+// copyable.
 
 #ifndef ENROLL_CSV_SHEET_TEXT_H_
 #define ENROLL_CSV_SHEET_TEXT_H_
 
 #include <array>
 #include <cstddef>
+
+#include "platform/descriptor.h"
+#include "text/utf16.h"
 
 enum class SheetEncoding {
   utf8,          // no mark
@@ -29,10 +33,6 @@ enum class SheetEncoding {
 
 class SheetText {
  public:
-  // Reads like read(2): up to size bytes into data, returning how many, 0 at
-  // the end, or -1 with errno set.
-  using ReadFunction = long (*)(void* source, char* data, std::size_t size);
-
   // How many bytes one read asks for; smaller in tests that need many block
   // boundaries.
   static constexpr std::size_t kBlockSize = 16384;
@@ -74,7 +74,6 @@ class SheetText {
   bool decodeMore();
   void findEncoding();
   void decode(const unsigned char* bytes, std::size_t size);
-  void decodeUtf16(const unsigned char* bytes, std::size_t size);
   void put(char32_t codePoint);
 
   ReadFunction read_;
@@ -85,11 +84,7 @@ class SheetText {
   bool started_ = false;
   bool ended_ = false;
   int readError_ = 0;
-  // A UTF-16 unit cut by the block's end, and a high surrogate that waits
-  // for its pair.
-  unsigned char oddByte_ = 0;
-  bool hasOddByte_ = false;
-  char16_t highSurrogate_ = 0;
+  Utf16Decoder utf16_;
   std::array<unsigned char, kBlockSize> raw_{};
   // Decoded text: a windows-1252 byte takes up to three bytes, as does a
   // UTF-16 unit; kept for ahead() up to four blocks.

@@ -27,13 +27,13 @@ const char* tokenEnd(const char* at, const char* const end) {
       continue;
     }
     at += __builtin_ctzll(low) / 8;
-    if (isWhitespace(*at)) {
+    if (isAsciiWhitespace(*at)) {
       return at;
     }
     ++at;
   }
 #endif
-  while (at < end && !isWhitespace(*at)) {
+  while (at < end && !isAsciiWhitespace(*at)) {
     ++at;
   }
   return at;
@@ -69,10 +69,10 @@ inline bool RequestReader::skipSpace() {
   const char* next = GetArea::next(in_);
   const char* const last = GetArea::end(in_);
   if (next < last) {
-    if (!isWhitespace(*next)) {
+    if (!isAsciiWhitespace(*next)) {
       return false;
     }
-    if (*next == ' ' && last - next >= 2 && !isWhitespace(next[1])) {
+    if (*next == ' ' && last - next >= 2 && !isAsciiWhitespace(next[1])) {
       GetArea::take(in_, next + 1);
       return false;
     }
@@ -86,7 +86,7 @@ bool RequestReader::skipSpaceRun() {
   while (fill()) {
     const char* at = GetArea::next(in_);
     const char* const end = GetArea::end(in_);
-    while (at < end && isWhitespace(*at)) {
+    while (at < end && isAsciiWhitespace(*at)) {
       line_ += *at == '\n' ? 1 : 0;
       ++at;
     }

@@ -8,25 +8,7 @@
 #include "platform/console.h"
 #include "platform/descriptor.h"
 #include "platform/file_identity.h"
-#include "text/utf8.h"
-
-namespace {
-
-long readDescriptor(void* source, char* data, std::size_t size) {
-  return readSome(*static_cast<const int*>(source), data, size);
-}
-
-// Whether the count bytes at the start of a file may still turn out to begin
-// with a byte order mark, UTF-8's or UTF-16's, once more of them are read.
-bool mayBeginAMark(const char* bytes, std::size_t count) {
-  if (count >= kByteOrderMarkSize) {
-    return false;
-  }
-  const auto first = static_cast<unsigned char>(bytes[0]);
-  return std::memcmp(bytes, kByteOrderMark, count) == 0 || (count == 1 && (first == 0xFF || first == 0xFE));
-}
-
-}  // namespace
+#include "text/byte_order_mark.h"
 
 InputFile::InputFile(std::size_t blockSize) : blockSize_(std::clamp<std::size_t>(blockSize, 1, kBlockSize)) {}
 
@@ -185,7 +167,7 @@ std::size_t InputFile::readBlock() {
 // The first bytes of the file: reads on while they may still turn out to be
 // a byte order mark, whatever the block, so that one is never split.
 std::size_t InputFile::readStart() {
-  const std::size_t wanted = std::max(blockSize_, kByteOrderMarkSize);
+  const std::size_t wanted = std::max(blockSize_, kLongestByteOrderMark);
   std::size_t count = 0;
   do {
     errno = 0;
@@ -199,7 +181,7 @@ std::size_t InputFile::readStart() {
       break;
     }
     count += static_cast<std::size_t>(got);
-  } while (mayBeginAMark(buffer_.data(), count));
+  } while (mayBeginAByteOrderMark(buffer_.data(), count));
   return count;
 }
 
@@ -247,22 +229,18 @@ void InputFile::noteLineEnds(std::size_t count) {
 // Drops a byte order mark from the front of the first count bytes of the
 // buffer and returns how many bytes are left.
 std::size_t InputFile::dropByteOrderMark(std::size_t count) {
-  if (count < kByteOrderMarkSize || std::memcmp(buffer_.data(), kByteOrderMark, kByteOrderMarkSize) != 0) {
+  if (byteOrderMarkAt(buffer_.data(), count) != ByteOrderMark::utf8) {
     return count;
   }
-  std::memmove(buffer_.data(), buffer_.data() + kByteOrderMarkSize, count - kByteOrderMarkSize);
-  return count - kByteOrderMarkSize;
+  std::memmove(buffer_.data(), buffer_.data() + kUtf8ByteOrderMarkSize, count - kUtf8ByteOrderMarkSize);
+  return count - kUtf8ByteOrderMarkSize;
 }
 
 // Whether the first count bytes of the buffer begin with the byte order mark
 // of UTF-16, little-endian (FF FE, Notepad's "Unicode") or big-endian (FE FF).
 bool InputFile::isUtf16(std::size_t count) const {
-  if (count < 2) {
-    return false;
-  }
-  const auto first = static_cast<unsigned char>(buffer_[0]);
-  const auto second = static_cast<unsigned char>(buffer_[1]);
-  return (first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF);
+  const ByteOrderMark mark = byteOrderMarkAt(buffer_.data(), count);
+  return mark == ByteOrderMark::utf16Little || mark == ByteOrderMark::utf16Big;
 }
 
 // Drops each CR of the first count bytes of the buffer that a LF follows,

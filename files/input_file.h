@@ -32,6 +32,8 @@
 #include <cstddef>
 #include <streambuf>
 
+#include "platform/descriptor.h"
+
 // What the tool cannot read in an input that the system read well; no
 // errno value names it.
 enum class TextFault {
@@ -44,11 +46,6 @@ class InputFile : public std::streambuf {
  public:
   // How many bytes one read asks for.
   static constexpr std::size_t kBlockSize = 16384;
-
-  // Where the bytes come from: a function that reads like read(2) -- up to
-  // size bytes into data, returning how many, 0 at the end, or -1 with errno
-  // set. A file's descriptor, or in tests any source.
-  using ReadFunction = long (*)(void* source, char* data, std::size_t size);
 
   // blockSize, at most kBlockSize, is smaller only in tests that need many
   // block boundaries in little input.
@@ -67,9 +64,9 @@ class InputFile : public std::streambuf {
   // the stream first asks. Returns false on failure; error() tells why.
   bool open(const char* path);
 
-  // The same for a source of the caller's, read through read until the
-  // InputFile is closed; it has no descriptor, and its bytes are taken as
-  // they are (no text mode) on every system.
+  // The same for a source of the caller's (platform/descriptor.h), read
+  // through read until the InputFile is closed; it has no descriptor, and
+  // its bytes are taken as they are (no text mode) on every system.
   bool open(ReadFunction read, void* source);
 
   // Closes the file. Returns true when nothing ever failed.

@@ -27,13 +27,13 @@ std::size_t blockSizeFor(std::uint8_t choice) { return choice == 0xFF ? InputFil
 
 // The file's bytes as read(2) would give them from a pipe: each read returns
 // at most `most` of them, however many are asked for.
-struct Bytes {
+struct PipedBytes {
   const std::string* bytes;
   std::size_t most;
   std::size_t at = 0;
 
   static long read(void* source, char* data, std::size_t size) {
-    auto& from = *static_cast<Bytes*>(source);
+    auto& from = *static_cast<PipedBytes*>(source);
     const std::size_t count = std::min({size, from.most, from.bytes->size() - from.at});
     from.bytes->copy(data, count, from.at);
     from.at += count;
@@ -73,8 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (model::isUtf16(bytes)) {
     // Refused at the open, whose first read sees the mark; nothing is read.
     InputFile file(blockSize);
-    Bytes source{&bytes, most};
-    check(!file.open(Bytes::read, &source));
+    PipedBytes source{&bytes, most};
+    check(!file.open(PipedBytes::read, &source));
     check(file.fault() == TextFault::utf16);
     std::istream in(&file);
     check(in.get() == std::istream::traits_type::eof());
@@ -84,8 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   {
     InputFile file(blockSize);
-    Bytes source{&bytes, most};
-    check(file.open(Bytes::read, &source));
+    PipedBytes source{&bytes, most};
+    check(file.open(PipedBytes::read, &source));
     std::istream in(&file);
     const std::string read{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     check(read == text);
@@ -93,8 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   InputFile file(blockSize);
-  Bytes source{&bytes, most};
-  check(file.open(Bytes::read, &source));
+  PipedBytes source{&bytes, most};
+  check(file.open(PipedBytes::read, &source));
   std::istream coursesIn(&file);
   int numCourses = -1;
   const CountStatus status = readCourseCount(coursesIn, numCourses);

@@ -27,6 +27,10 @@ int failureOf(int fd, long written) {
 
 }  // namespace
 
+long readDescriptor(void* source, char* data, std::size_t size) {
+  return readSome(*static_cast<const int*>(source), data, size);
+}
+
 int writeAll(int fd, const char* data, std::size_t size) {
   if (size == 0) {
     return 0;

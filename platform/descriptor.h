@@ -101,6 +101,14 @@ int openRegularFileForReading(const char* path);
 // Returns how many were read, 0 at the end of the file, or -1 with errno set.
 long readSome(int fd, char* data, std::size_t size);
 
+// Where a reader of text takes its bytes from: a function that reads like
+// readSome, up to size bytes of source into data. A descriptor
+// (readDescriptor), or in tests any source.
+using ReadFunction = long (*)(void* source, char* data, std::size_t size);
+
+// readSome as a ReadFunction: source points to the descriptor, an int.
+long readDescriptor(void* source, char* data, std::size_t size);
+
 // The size of the file open on fd in bytes, which leaves fd at the start of
 // the file; -1 with errno set when fd cannot seek.
 long long sizeFromStart(int fd);

@@ -1,6 +1,6 @@
 #include "report/report_shape.h"
 
-#include "text/utf8.h"
+#include "text/byte_order_mark.h"
 #include "text/whitespace.h"
 
 bool ReportShape::take(const char* bytes, std::size_t size) {
@@ -15,13 +15,13 @@ bool ReportShape::take(const char* bytes, std::size_t size) {
 std::size_t ReportShape::takeMark(const char* bytes, std::size_t size) {
   std::size_t k = 0;
   for (; atStart_ && k < size; ++k) {
-    if (bytes[k] != kByteOrderMark[markBytes_]) {
+    if (bytes[k] != kUtf8ByteOrderMark[markBytes_]) {
       atStart_ = false;
       // Part of a mark begins a line that cannot be a report line.
       broken_ = markBytes_ > 0;
       break;
     }
-    atStart_ = ++markBytes_ < kByteOrderMarkSize;
+    atStart_ = ++markBytes_ < kUtf8ByteOrderMarkSize;
   }
   return k;
 }
@@ -44,11 +44,11 @@ void ReportShape::takeByte(char c) {
   }
   if (length_ == 0) {
     quoted_ = c == '"';
-    blank_ = isBlank(c);
+    blank_ = isInlineWhitespace(c);
     broken_ = !quoted_ && !blank_;
   } else if (blank_) {
-    broken_ = !isBlank(c);
-  } else if (isBlank(c)) {
+    broken_ = !isInlineWhitespace(c);
+  } else if (isInlineWhitespace(c)) {
     broken_ = true;  // no name holds whitespace
   } else if (c >= '0' && c <= '9') {
     if (digits_ == 0) {
@@ -66,7 +66,7 @@ void ReportShape::takeByte(char c) {
 }
 
 bool ReportShape::holds() const {
-  return !broken_ && !carriageReturn_ && lineIsReport() && (markBytes_ == 0 || markBytes_ == kByteOrderMarkSize);
+  return !broken_ && !carriageReturn_ && lineIsReport() && (markBytes_ == 0 || markBytes_ == kUtf8ByteOrderMarkSize);
 }
 
 bool ReportShape::lineIsReport() const {

@@ -54,13 +54,42 @@ std::size_t utf8Sequence(const char* bytes, std::size_t size, char32_t& codePoin
   return lead.length;
 }
 
-std::size_t utf16Units(char32_t codePoint, char16_t units[2]) {
-  if (codePoint < 0x10000) {
-    units[0] = static_cast<char16_t>(codePoint);
+bool isValidUtf8(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (static_cast<unsigned char>(text[at]) < 0x80) {
+      ++at;
+      continue;
+    }
+    char32_t codePoint = 0;
+    const std::size_t taken = utf8Sequence(text.data() + at, text.size() - at, codePoint);
+    if (taken == 0) {
+      return false;
+    }
+    at += taken;
+  }
+  return true;
+}
+
+std::size_t utf8Bytes(char32_t codePoint, char bytes[4]) {
+  if (codePoint < 0x80) {
+    bytes[0] = static_cast<char>(codePoint);
     return 1;
   }
-  const char32_t offset = codePoint - 0x10000;
-  units[0] = static_cast<char16_t>(0xD800 + (offset >> 10));
-  units[1] = static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
-  return 2;
+  if (codePoint < 0x800) {
+    bytes[0] = static_cast<char>(0xC0 | (codePoint >> 6));
+    bytes[1] = static_cast<char>(0x80 | (codePoint & 0x3F));
+    return 2;
+  }
+  if (codePoint < 0x10000) {
+    bytes[0] = static_cast<char>(0xE0 | (codePoint >> 12));
+    bytes[1] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    bytes[2] = static_cast<char>(0x80 | (codePoint & 0x3F));
+    return 3;
+  }
+  bytes[0] = static_cast<char>(0xF0 | (codePoint >> 18));
+  bytes[1] = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+  bytes[2] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+  bytes[3] = static_cast<char>(0x80 | (codePoint & 0x3F));
+  return 4;
 }

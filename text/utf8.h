@@ -1,16 +1,11 @@
-// UTF-8 read and UTF-16 written, one code point at a time: what a Windows
-// console needs of the tool's UTF-8 (platform/console.h). Plain functions on
-// bytes, the same on every platform.
+// UTF-8 read, checked and written, one code point at a time. Plain functions
+// on bytes, the same on every platform.
 
 #ifndef ENROLL_TEXT_UTF8_H_
 #define ENROLL_TEXT_UTF8_H_
 
 #include <cstddef>
-
-// The UTF-8 encoding of U+FEFF, the byte order mark that some editors put
-// before the text.
-constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
-constexpr std::size_t kByteOrderMarkSize = sizeof kByteOrderMark - 1;
+#include <string_view>
 
 // How many bytes the valid UTF-8 sequence at the start of bytes takes (1 to
 // 4), or 0 when they do not begin with one: a stray continuation byte, an
@@ -18,8 +13,12 @@ constexpr std::size_t kByteOrderMarkSize = sizeof kByteOrderMark - 1;
 // by the end of the size bytes. The code point goes to codePoint.
 std::size_t utf8Sequence(const char* bytes, std::size_t size, char32_t& codePoint);
 
-// Writes codePoint (at most U+10FFFF, no surrogate) as UTF-16 into units:
-// one unit, or a surrogate pair beyond U+FFFF. Returns how many.
-std::size_t utf16Units(char32_t codePoint, char16_t units[2]);
+// Whether all of text is valid UTF-8 (utf8Sequence, one sequence after
+// another).
+bool isValidUtf8(std::string_view text);
+
+// Writes codePoint as UTF-8 into bytes: 1 to 4 of them. Returns how many.
+// REQUIRES: codePoint <= U+10FFFF.
+std::size_t utf8Bytes(char32_t codePoint, char bytes[4]);
 
 #endif  // ENROLL_TEXT_UTF8_H_

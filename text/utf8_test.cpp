@@ -40,22 +40,38 @@ TEST(Utf8Test, ReadsValidUtf8AndNothingElse) {
   }
 }
 
-TEST(Utf8Test, WritesUtf16WithSurrogatePairsBeyondTheBmp) {
+TEST(Utf8Test, ChecksWholeTexts) {
+  EXPECT_TRUE(isValidUtf8(""));
+  EXPECT_TRUE(isValidUtf8("Zo\xC3\xAB \xF0\x9F\x8E\x93"));
+  EXPECT_FALSE(isValidUtf8("Zo\xC3"));        // cut off at the end
+  EXPECT_FALSE(isValidUtf8("Chlo\xE9 Ada"));  // windows-1252
+  EXPECT_FALSE(isValidUtf8("ok\xC3\xAB\x80"));
+}
+
+// Each boundary between lengths, written and read back.
+TEST(Utf8Test, WritesEachCodePointInTheShortestForm) {
   const struct {
     char32_t codePoint;
-    std::u16string units;
+    std::string bytes;
   } cases[] = {
-      {U'A', u"A"},
-      {U'\u00EB', u"\u00EB"},
-      {U'\uFFFD', u"\uFFFD"},
-      {U'\U0001F393', u"\xD83C\xDF93"},
-      {U'\U00010000', u"\xD800\xDC00"},
-      {U'\U0010FFFF', u"\xDBFF\xDFFF"},
+      {U'\0', std::string(1, '\0')},
+      {0x7F, "\x7F"},
+      {0x80, "\xC2\x80"},
+      {U'\u00EB', "\xC3\xAB"},
+      {0x7FF, "\xDF\xBF"},
+      {0x800, "\xE0\xA0\x80"},
+      {U'\u20AC', "\xE2\x82\xAC"},
+      {0xFFFF, "\xEF\xBF\xBF"},
+      {0x10000, "\xF0\x90\x80\x80"},
+      {U'\U0010FFFF', "\xF4\x8F\xBF\xBF"},
   };
   for (const auto& c : cases) {
-    char16_t units[2] = {};
-    const std::size_t count = utf16Units(c.codePoint, units);
-    EXPECT_EQ(std::u16string(units, count), c.units) << static_cast<unsigned long>(c.codePoint);
+    char bytes[4] = {};
+    const std::size_t count = utf8Bytes(c.codePoint, bytes);
+    EXPECT_EQ(std::string(bytes, count), c.bytes) << static_cast<unsigned long>(c.codePoint);
+    char32_t back = 0;
+    EXPECT_EQ(utf8Sequence(bytes, count, back), count);
+    EXPECT_EQ(back, c.codePoint);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "text/utf16.h"
 #include "text/utf8.h"
 
 namespace {
