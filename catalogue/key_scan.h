@@ -1,38 +1,14 @@
-// The loops at the heart of every lookup and every insertion of the keyed
-// course table (catalogue/keyed_table.h), over the keys it keeps of its names.
+// The loops at the heart of every lookup and insertion of the keyed course
+// table (catalogue/keyed_table.h), over the columns of keys it keeps.
 //
-// A NameKey is 16 bytes of a name, zero-padded, read as two big-endian
-// unsigned 64-bit numbers (high first). The table keeps them in two columns,
-// all high halves in one array and all low halves in another, and, once it is
-// sealed, two columns of lead keys: a 1-byte and a 2-byte key of each name
-// (catalogue/keyed_table.h says how they are made), read as numbers with the
-// top bit flipped so that they order as signed numbers (which is what AVX2
-// compares).
-// Keys order like the bytes they come from, so a scan can find where a name
-// stands by reading 8 (or 2) bytes a record in one tight loop.
-//
-// Three implementations with one contract. The portable one compares one key at
-// a time. On x86-64, where the processor has AVX2, a vector one compares four
-// full keys (or thirty-two 1-byte or sixteen 2-byte lead keys) at a time: it
-// loads four high halves (32 bytes), compares them with the key's as unsigned
-// numbers (AVX2 compares signed, so both sides have their top bit flipped
-// first), looks at the low halves only where the high ones are equal, and stops
-// in the first group that holds a key not less than the sought one, at that
-// key. Both read the keys in order from the front and stop at the same index;
-// the vector one never reads past numKeys. The downward scan is the same,
-// mirrored.
-//
-// A third set, "wide", does the same with 512-bit vectors (AVX-512 F and BW):
-// eight full keys, thirty-two 2-byte or sixty-four 1-byte lead keys a
-// compare, as unsigned or signed numbers with no bit to flip. Where the keys
-// end inside a vector, it is loaded under a mask of the lanes that are there,
-// so that no key past numKeys is read and no loop takes one key at a time.
-// Its upward scans stop in a block of four vectors with no loop: the keys are
-// in order, so the count of the block's keys that are less is the stop.
-//
-// chosen() picks one set, once: the widest vector scans the processor can
-// run, unless the build defines ENROLL_PORTABLE_SCAN. The tests run every set
-// the processor has.
+// A NameKey is 16 bytes of a name, zero-padded, as two big-endian unsigned
+// 64-bit numbers; lead keys are 1 or 2 bytes read with the top bit flipped, so
+// that they order as signed numbers. Keys order like the bytes they come from.
+// Three sets of scans share one contract -- the portable one, AVX2 and 512-bit
+// AVX-512: each stops at the first key not less than the one sought, at the
+// same index, and none reads past numKeys. chosen() picks one set once, the
+// widest the processor runs, unless the build defines ENROLL_PORTABLE_SCAN.
+// The tests run every set the processor has. How each scans: doc/table-keys.md.
 
 #ifndef ENROLL_CATALOGUE_KEY_SCAN_H_
 #define ENROLL_CATALOGUE_KEY_SCAN_H_

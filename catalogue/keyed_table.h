@@ -1,41 +1,14 @@
 // The course table with keys of its names: the form the tool runs on.
 //
-// The same contiguous array of records as the plain table
-// (catalogue/plain_table.h), the same insertion sort and the same scan, with
-// the same results record for record, but the scans read keys of the names
-// instead of the names. A record is kept as 16 bytes: its capacity, its
-// count and its name as one pointer to the bytes the table keeps, with their
-// length in front (CountedName, catalogue/name_arena.h), so that an insertion
-// moves 32 bytes a slot with the full keys. Beside the records the table
-// owns, allocated with them:
-//   - the shared prefix: the length of the bytes that every placed name begins
-//     with (a term code such as "2026FA-" in a term-coded catalogue);
-//   - the full keys: for each record, the 16 bytes of its name that follow the
-//     shared prefix, as two big-endian 64-bit numbers in two columns
-//     (catalogue/key_scan.h), so that names compare by the bytes that tell
-//     them apart;
-//   - once the table is sealed, the lead keys, for the lookups: the first
-//     byte of those 16 in one column, which splits the records into groups of
-//     one first byte each, and, in another, 2 bytes made of the bytes of each
-//     name at the places where the names of its group first differ from
-//     their neighbours (past "MATH" in a group of MATH0042, MATH0107, ...,
-//     and at the letter that tells MATH from MUSC where a group has both),
-//     the first place the most significant, each byte by the bits that vary
-//     in the group (those above are the same in all its names), as many
-//     places as fit in the 16 bits and lie within the full key, so that the
-//     2 bytes split the group as finely as those places allow. A table of
-//     the 256 groups says where each ends and which bits its lead keys are
-//     made of; and, in a column of 1 byte a record, how long each name is
-//     past the shared prefix, up to one more than the full key holds.
-// A scan walks a column -- 1, 2 or 8 bytes a record, many at a time with
-// vectors (catalogue/key_scan.h) -- and looks further only where the keys are
-// equal, where it walks the run of equal keys: a sealed table compares the
-// lengths, and the names only where both are longer than the key, so that a
-// lookup of a short name never reads the bytes the table keeps. All of this
-// is derived from the records and kept in step by the table alone: each
-// insertion places the keys with the record, re-deriving the placed keys when
-// a new name shortens the shared prefix; sealing makes the lead keys and the
-// lengths, and an insertion after it drops them again.
+// The same array of records in name order as the plain table
+// (catalogue/plain_table.h), the same insertion sort and the same lookup, with
+// the same results record for record, but its scans read keys of the names
+// (catalogue/key_scan.h) instead of the names. The table owns the records and
+// everything derived from them, allocated together: the shared prefix of the
+// names, the full keys of the bytes past it, and, once sealed, the lead keys
+// and the names' lengths. It alone keeps them in step: each insertion places
+// the keys with the record, and an insertion after sealing drops what sealing
+// made. The layout and why: doc/table-keys.md.
 
 #ifndef ENROLL_CATALOGUE_KEYED_TABLE_H_
 #define ENROLL_CATALOGUE_KEYED_TABLE_H_

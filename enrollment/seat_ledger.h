@@ -2,27 +2,12 @@
 //
 // A seat is a course's index in the table and a student's name, byte for
 // byte, given on a line of the enrollment file. While requests are decided,
-// the ledger only appends a record of each seat to blocks of its own that
-// never move: the course, the name's length and the line (as the step from
-// the seat before) in one 32-bit word where they fit, and the name's bytes.
-// That is a copy into memory that was just written, whatever the number of
-// seats: a lookup in a large table for every seat would reach far into memory
-// between two decision lines, each a system call, and cost more than the
-// rest of the decision. The ledger counts the seats of each group of
-// courses (the courses of the same low kGroupBits) as it goes. At the end
-// the seats are told apart once: a 32-bit hash of each seat and where its
-// record is, 8 bytes, are laid out group after group in the order the
-// seats were given, then each group's seats go through a hash table of
-// 8-byte slots at most half full (a quarter where that stays small), one
-// table reused group by group, small enough to stay in the processor's
-// caches. New memory is what costs
-// most here, a page fault each 4 KiB: the blocks are cut from runs of pages
-// taken at once, one block, then 2 MiB each, and the seats' hashes and the
-// table take a run each, their pages made present by the call that takes
-// them, in large pages where the system has them (platform/pages.h). A seat
-// with a name of 20 bytes takes 24 bytes during the run and 8 more at the
-// end, with the table of the largest group.
-// Memory grows with the seats recorded, nothing else. Not copyable.
+// record() only appends a compact record of each seat to blocks that never
+// move; at the end the seats are told apart once, group of courses by group,
+// through one small hash table reused from group to group. Memory comes in
+// runs of whole pages (platform/pages.h) and grows with the seats recorded,
+// nothing else: 24 bytes a seat of a 20-byte name during the run, 8 more at
+// the end. The layout and why: doc/table-keys.md. Not copyable.
 
 #ifndef ENROLL_ENROLLMENT_SEAT_LEDGER_H_
 #define ENROLL_ENROLLMENT_SEAT_LEDGER_H_
