@@ -6,7 +6,7 @@
 #include "catalogue/catalogue_warnings.h"
 #include "enrollment/request_warnings.h"
 #include "platform/complaint.h"
-#include "platform/console.h"
+#include "platform/message_line.h"
 #include "platform/progress_line.h"
 #include "text/decimal.h"
 
@@ -153,11 +153,9 @@ bool sayHowStandardOutputEnded(const RunEnd& end) {
 }  // namespace
 
 void sayUsage(const char* program) {
-  GatheredLine line(kStandardError);
-  line.add("Usage: ");
-  line.add(program != nullptr && program[0] != '\0' ? program : kProgram);
-  line.add(" courseFile enrollmentFile reportFile\n");
-  line.write();
+  MessageLine line(kStandardError);
+  line.add("Usage: ").add(program != nullptr && program[0] != '\0' ? program : kProgram);
+  line.add(" courseFile enrollmentFile reportFile\n").write();
 }
 
 void sayOutOfMemory() { complain(nullptr, {"not enough memory"}); }

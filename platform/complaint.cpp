@@ -1,10 +1,7 @@
 #include "platform/complaint.h"
 
-#include <cassert>
 #include <cerrno>
 #include <cstring>
-
-#include "platform/console.h"
 
 namespace {
 
@@ -14,20 +11,22 @@ constexpr int kStandardError = 2;
 
 const char* reasonFor(int error) { return error == ENOMEM ? "not enough memory" : std::strerror(error); }
 
-void writeComplaint(const Complaint& about, const std::string_view reason[], std::size_t count) {
-  assert(count + 5 <= kMostGatheredPieces);
-  GatheredLine line(kStandardError);
-  line.add(about.program);
-  line.add(": ");
+MessageLine& beginComplaint(MessageLine& line, const Complaint& about) {
+  line.add(about.program).add(": ");
   if (about.path != nullptr) {
     line.add(about.path);
     line.add(": ");
   }
+  return line;
+}
+
+void writeComplaint(const Complaint& about, const std::string_view reason[], std::size_t count) {
+  MessageLine line(kStandardError);
+  beginComplaint(line, about);
   for (std::size_t k = 0; k < count; ++k) {
-    line.add(reason[k].data(), reason[k].size());
+    line.add(reason[k]);
   }
-  line.add("\n");
-  line.write();
+  line.add("\n").write();
 }
 
 ReasonSink complaintSink(const Complaint& about) {
