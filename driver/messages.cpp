@@ -84,6 +84,82 @@ const char* describeRefusal(Refusal refusal) {
   return "";
 }
 
+// "enroll: PATH: warning: " begun on line.
+MessageLine& beginWarning(MessageLine& line, const char* path) {
+  return beginComplaint(line, {kProgram, path}).add("warning: ");
+}
+
+// Ends the warning on line and writes it.
+void endWarning(MessageLine& line) { line.add("\n").write(); }
+
+// Where the course file did not match its count, and the names it lists
+// more than once: requests go to the first record of each, and the others
+// never take a student.
+void warnAboutCatalogue(const char* path, const CatalogueWarnings& warnings) {
+  MessageLine line(kStandardError);
+  const char* const courses = warnings.counted == 1 ? " course" : " courses";
+  switch (warnings.end) {
+    case CourseFileEnd::endsEarly:
+      beginWarning(line, path).add("the count says ").decimal(warnings.counted).add(courses);
+      endWarning(line.add(" but the file ends after ").decimal(warnings.readWhole));
+      break;
+    case CourseFileEnd::unreadableCapacity:
+      beginWarning(line, path).add("the capacity of course ").decimal(warnings.unreadableCourse);
+      endWarning(line.add(" cannot be read; the rest of the file is ignored"));
+      break;
+    case CourseFileEnd::textAfter:
+      beginWarning(line, path).add("text after the last of the ").decimal(warnings.counted).add(courses);
+      endWarning(line.add(" is ignored"));
+      break;
+    case CourseFileEnd::asCounted:
+      break;
+  }
+  if (warnings.twinNames > 0) {
+    const bool one = warnings.twinNames == 1;
+    beginWarning(line, path).grouped(warnings.twinNames);
+    line.add(one ? " course name is listed more than once (\""
+                 : " course names are listed more than once (the first: \"");
+    line.add(warnings.firstTwin);
+    endWarning(line.add(one ? "\"); only the first takes students" : "\"); only the first of each takes students"));
+  }
+}
+
+// How many requests took their student name from a later line, named a
+// course the catalogue does not hold (when none named one, that the files
+// are likely not what was meant), and gave a student a seat they already
+// held.
+void warnAboutRequests(const char* path, const RequestWarnings& warnings) {
+  MessageLine line(kStandardError);
+  if (warnings.withoutStudent > 0) {
+    beginWarning(line, path).grouped(warnings.withoutStudent);
+    endWarning(line.add(warnings.withoutStudent == 1 ? " request had no student name on its line"
+                                                     : " requests had no student name on their line"));
+  }
+  if (warnings.noneKnown) {
+    const char* const causes =
+        ": is it a spreadsheet not saved as text, a file in another encoding than the course file, or the wrong "
+        "file?";
+    if (warnings.unknownCourse == 1) {
+      beginWarning(line, path).add("the only request names no course of the catalogue");
+    } else {
+      beginWarning(line, path).add("none of the ").grouped(warnings.decided);
+      line.add(" requests names a course of the catalogue");
+    }
+    endWarning(line.add(causes));
+  } else if (warnings.unknownCourse > 0) {
+    beginWarning(line, path).grouped(warnings.unknownCourse).add(" of ").grouped(warnings.decided).add(" requests");
+    line.add(warnings.unknownCourse == 1 ? " names no course of the catalogue (on line "
+                                         : " name no course of the catalogue (the first on line ");
+    endWarning(line.grouped(warnings.firstUnknownLine).add(")"));
+  }
+  if (warnings.repeatedSeat > 0) {
+    beginWarning(line, path).grouped(warnings.repeatedSeat);
+    line.add(warnings.repeatedSeat == 1 ? " request gave a student a second seat in a course (on line "
+                                        : " requests gave a student a second seat in a course (the first on line ");
+    endWarning(line.grouped(warnings.firstRepeatedLine).add(")"));
+  }
+}
+
 // The course file's line, if it has one; whether it said a failure.
 bool sayHowTheCourseFileEnded(const RunEnd& end) {
   char digits[kDecimalSize];
@@ -98,11 +174,9 @@ bool sayHowTheCourseFileEnded(const RunEnd& end) {
       complain(end.coursePath, {describeCount(end.run.count)});
       return true;
     case RunStatus::completed:
-    case RunStatus::inputFailed: {
-      const Complaint about{kProgram, end.coursePath};
-      warnAboutCatalogue(end.run.numCourses, end.run.catalogue, complaintSink(about));
+    case RunStatus::inputFailed:
+      warnAboutCatalogue(end.coursePath, catalogueWarnings(end.run.numCourses, end.run.catalogue));
       return false;
-    }
     case RunStatus::notRun:
       break;
   }
@@ -114,8 +188,7 @@ bool sayHowTheEnrollmentFileEnded(const RunEnd& end) {
   if (sayInputFailure(end.enrollmentPath, end.enrollmentError, end.enrollmentFault)) {
     return true;
   }
-  const Complaint about{kProgram, end.enrollmentPath};
-  warnAboutRequests(end.run.requests, complaintSink(about));
+  warnAboutRequests(end.enrollmentPath, requestWarnings(end.run.requests));
   return false;
 }
 

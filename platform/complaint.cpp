@@ -28,12 +28,3 @@ void writeComplaint(const Complaint& about, const std::string_view reason[], std
   }
   line.add("\n").write();
 }
-
-ReasonSink complaintSink(const Complaint& about) {
-  ReasonSink sink;
-  sink.take = [](const void* context, const std::string_view reason[], std::size_t count) {
-    writeComplaint(*static_cast<const Complaint*>(context), reason, count);
-  };
-  sink.context = &about;
-  return sink;
-}

@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "platform/message_line.h"
-#include "text/reason_sink.h"
 
 // Who complains about what: the program's name, and the file's path or null.
 struct Complaint {
@@ -33,9 +32,5 @@ void writeComplaint(const Complaint& about, const std::string_view reason[], std
 inline void writeComplaint(const Complaint& about, std::initializer_list<std::string_view> reason) {
   writeComplaint(about, reason.begin(), reason.size());
 }
-
-// A sink that writes each reason it is handed as a complaint about the file
-// of about, which must outlive it.
-ReasonSink complaintSink(const Complaint& about);
 
 #endif  // ENROLL_PLATFORM_COMPLAINT_H_
