@@ -6,6 +6,7 @@
 #include "csv/row_checks.h"
 #include "platform/complaint.h"
 #include "platform/message_line.h"
+#include "platform/phrases.h"
 
 namespace {
 
@@ -14,9 +15,10 @@ constexpr int kStandardError = 2;
 
 constexpr const char* kProgram = "enroll-csv";  // as the lines name it
 
-constexpr const char* kUsage =
-    "Usage: enroll-csv [OPTIONS] courses SHEET OUTPUT\n"
-    "       enroll-csv [OPTIONS] requests SHEET OUTPUT\n";
+// The usage lines.
+MessageLine& addUsageLines(MessageLine& line) {
+  return addUsage(line, kProgram, {"[OPTIONS] courses SHEET OUTPUT", "[OPTIONS] requests SHEET OUTPUT"});
+}
 
 const char* encodingName(SheetEncoding encoding) {
   switch (encoding) {
@@ -137,13 +139,13 @@ void sayUsageProblem(const char* problem, const char* argument) {
   if (argument != nullptr) {
     line.add(" ").add(argument);
   }
-  line.add("\n").add(kUsage).add("Try 'enroll-csv --help' for the options.\n");
+  addUsageLines(line.add("\n")).add("Try 'enroll-csv --help' for the options.\n");
   line.write();
 }
 
 void sayHelp() {
   MessageLine line(kStandardOutput);
-  line.add(kUsage).add(
+  addUsageLines(line).add(
       "Converts a sheet saved as CSV into a course file or an enrollment file that enroll reads.\n"
       "\n"
       "  --no-header          the sheet has no header row: its first two columns are converted\n"
@@ -161,6 +163,7 @@ void sayFileFailure(const char* path, int error) { writeComplaint({kProgram, pat
 
 void sayOutputRefusal(const char* path, Refusal refusal, SheetKind kind) {
   const char* reason = "";
+  const char* advice = "";
   switch (refusal) {
     case Refusal::none:
       return;
@@ -169,26 +172,27 @@ void sayOutputRefusal(const char* path, Refusal refusal, SheetKind kind) {
       reason = "is the sheet; name another file for the output";
       break;
     case Refusal::notAReport:
-      reason = kind == SheetKind::courses ? "exists and is not a course file; remove it or name another file"
-                                          : "exists and is not an enrollment file; remove it or name another file";
+      reason = kind == SheetKind::courses ? "exists and is not a course file" : "exists and is not an enrollment file";
+      advice = kRemoveOrNameAnother;
       break;
     case Refusal::unreadable:
-      reason = "cannot be read to see what it holds; remove it or name another file";
+      reason = "cannot be read to see what it holds";
+      advice = kRemoveOrNameAnother;
       break;
     case Refusal::untrustedLink:
-      reason = "is a link another user owns in a shared folder; it is not followed";
+      reason = kOthersLink;
       break;
     case Refusal::othersFile:
-      reason = "is a file another user owns in a shared folder; it is not written";
+      reason = kOthersFile;
       break;
     case Refusal::placeChanged:
       reason = "changed while the sheet was converted; it was not written";
       break;
     case Refusal::inUse:
-      reason = "is in use by another program; close it there or name another file";
+      reason = kInUse;
       break;
   }
-  writeComplaint({kProgram, path}, {reason});
+  writeComplaint({kProgram, path}, {reason, advice});
 }
 
 void saySheetFault(const char* sheet, const ConversionOptions& options, const Conversion& conversion) {

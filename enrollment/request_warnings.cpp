@@ -2,16 +2,14 @@
 
 RequestWarnings requestWarnings(const RequestTally& requests) {
   RequestWarnings warnings;
-  warnings.withoutStudent = requests.withoutStudent;
-  warnings.unknownCourse = requests.unknownCourse;
   warnings.decided = requests.decided;
+  warnings.withoutStudent.count = requests.withoutStudent;
   if (requests.unknownCourse > 0) {
-    warnings.firstUnknownLine = requests.firstUnknownLine;
+    warnings.unknownCourse = {requests.unknownCourse, requests.firstUnknownLine};
     warnings.noneKnown = requests.unknownCourse == requests.decided;
   }
-  warnings.repeatedSeat = requests.repeatedSeat;
   if (requests.repeatedSeat > 0) {
-    warnings.firstRepeatedLine = requests.firstRepeatedLine;
+    warnings.secondSeat = {requests.repeatedSeat, requests.firstRepeatedLine};
   }
   return warnings;
 }

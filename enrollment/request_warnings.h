@@ -8,21 +8,22 @@
 
 #include "enrollment/enrollment.h"
 
-// Each count is 0 where it calls for no warning. Intentionally copyable.
+// The requests one warning is about (0: no warning), and the line of the
+// first of them where the warning gives one. Intentionally copyable.
+struct WarnedRequests {
+  long long count = 0;
+  long long firstLine = 0;
+};
+
+// Intentionally copyable.
 struct RequestWarnings {
-  // Requests that had no student name on their line.
-  long long withoutStudent = 0;
-  // Requests that name no course of the catalogue, of those decided, and
-  // the line of the first; noneKnown when none named a course of it, which
-  // says the files are likely not the ones meant.
-  long long unknownCourse = 0;
   long long decided = 0;
-  long long firstUnknownLine = 0;
+  WarnedRequests withoutStudent;  // no student name on their line
+  WarnedRequests unknownCourse;   // naming no course of the catalogue
+  // Whether no decided request named a course of the catalogue: the files
+  // are likely not the ones meant.
   bool noneKnown = false;
-  // Requests that gave a student a second seat in a course, and the line of
-  // the first.
-  long long repeatedSeat = 0;
-  long long firstRepeatedLine = 0;
+  WarnedRequests secondSeat;  // giving a student a second seat in a course
 };
 
 // The warnings the requests counted in requests call for.

@@ -3,13 +3,15 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/phrases.h"
+
 namespace {
 
 constexpr int kStandardError = 2;
 
 }  // namespace
 
-const char* reasonFor(int error) { return error == ENOMEM ? "not enough memory" : std::strerror(error); }
+const char* reasonFor(int error) { return error == ENOMEM ? kNotEnoughMemory : std::strerror(error); }
 
 MessageLine& beginComplaint(MessageLine& line, const Complaint& about) {
   line.add(about.program).add(": ");
@@ -27,4 +29,13 @@ void writeComplaint(const Complaint& about, const std::string_view reason[], std
     line.add(reason[k]);
   }
   line.add("\n").write();
+}
+
+MessageLine& addUsage(MessageLine& line, const char* program, std::initializer_list<const char*> forms) {
+  const char* lead = "Usage: ";
+  for (const char* form : forms) {
+    line.add(lead).add(program).add(" ").add(form).add("\n");
+    lead = "       ";  // as wide as "Usage: "
+  }
+  return line;
 }

@@ -1,6 +1,8 @@
-// The line each program of the project writes on standard error about a
-// file, "PROGRAM: PATH: reason" ("PROGRAM: reason" for none), written as a
-// MessageLine (platform/message_line.h): in one write, allocating nothing.
+// The frames of the lines both programs of the project write: about a file,
+// "PROGRAM: PATH: reason" ("PROGRAM: reason" for none), on standard error,
+// and the usage lines. Each is written as a MessageLine
+// (platform/message_line.h): in one write, allocating nothing. The words
+// both say alike are in platform/phrases.h.
 
 #ifndef ENROLL_PLATFORM_COMPLAINT_H_
 #define ENROLL_PLATFORM_COMPLAINT_H_
@@ -32,5 +34,9 @@ void writeComplaint(const Complaint& about, const std::string_view reason[], std
 inline void writeComplaint(const Complaint& about, std::initializer_list<std::string_view> reason) {
   writeComplaint(about, reason.begin(), reason.size());
 }
+
+// Adds "Usage: PROGRAM FORM" and a line end to line for the first of forms,
+// and for each other "PROGRAM FORM" under the first; returns line.
+MessageLine& addUsage(MessageLine& line, const char* program, std::initializer_list<const char*> forms);
 
 #endif  // ENROLL_PLATFORM_COMPLAINT_H_
