@@ -1,64 +1,24 @@
 #include "csv/messages.h"
 
-#include <algorithm>
 #include <cstddef>
-#include <cstring>
 #include <string_view>
 
 #include "csv/row_checks.h"
 #include "platform/complaint.h"
-#include "platform/console.h"
-#include "text/decimal.h"
+#include "platform/message_line.h"
+#include "platform/phrases.h"
 
 namespace {
 
 constexpr int kStandardOutput = 1;
 constexpr int kStandardError = 2;
 
-// A line put together in a fixed buffer and written in one piece; a line
-// longer than the buffer goes out in several, never cut short. The line
-// cannot be told of a failure: there is nowhere left to say it.
-class Line {
- public:
-  explicit Line(int fd) : fd_(fd) {}
-  Line(const Line&) = delete;
-  Line& operator=(const Line&) = delete;
-  Line(Line&&) = delete;
-  Line& operator=(Line&&) = delete;
-  ~Line() = default;
+constexpr const char* kProgram = "enroll-csv";  // as the lines name it
 
-  Line& add(std::string_view text) {
-    while (!text.empty()) {
-      if (size_ == sizeof buffer_) {
-        write();
-      }
-      const std::size_t room = std::min(sizeof buffer_ - size_, text.size());
-      std::memcpy(buffer_ + size_, text.data(), room);
-      size_ += room;
-      text.remove_prefix(room);
-    }
-    return *this;
-  }
-  Line& add(const char* text) { return add(std::string_view(text)); }
-  Line& number(int count) {
-    char digits[kGroupedSize];
-    return add(grouped(count, digits));
-  }
-  void write() {
-    const Bytes piece{buffer_, size_};
-    writeLine(fd_, &piece, 1);
-    size_ = 0;
-  }
-
- private:
-  int fd_;
-  char buffer_[4096] = {};
-  std::size_t size_ = 0;
-};
-
-constexpr const char* kUsage =
-    "Usage: enroll-csv [OPTIONS] courses SHEET OUTPUT\n"
-    "       enroll-csv [OPTIONS] requests SHEET OUTPUT\n";
+// The usage lines.
+MessageLine& addUsageLines(MessageLine& line) {
+  return addUsage(line, kProgram, {"[OPTIONS] courses SHEET OUTPUT", "[OPTIONS] requests SHEET OUTPUT"});
+}
 
 const char* encodingName(SheetEncoding encoding) {
   switch (encoding) {
@@ -99,8 +59,8 @@ const char* separatorName(char separator) {
 }
 
 // "row N: " after the sheet's name.
-Line& rowLine(Line& line, const char* sheet, int row) {
-  return line.add("enroll-csv: ").add(sheet).add(": row ").number(row).add(": ");
+MessageLine& rowLine(MessageLine& line, const char* sheet, int row) {
+  return beginComplaint(line, {kProgram, sheet}).add("row ").grouped(row).add(": ");
 }
 
 const char* describeHeader(HeaderFault fault) {
@@ -119,10 +79,10 @@ const char* describeHeader(HeaderFault fault) {
   return "";
 }
 
-void sayHeaderFault(Line& line, const ConversionOptions& options, const Conversion& conversion) {
+void sayHeaderFault(MessageLine& line, const ConversionOptions& options, const Conversion& conversion) {
   switch (conversion.header) {
     case HeaderFault::notTwoTitles:
-      line.add("the header has ").number(static_cast<int>(conversion.columns.width));
+      line.add("the header has ").grouped(static_cast<int>(conversion.columns.width));
       line.add(describeHeader(conversion.header));
       return;
     case HeaderFault::numberAsTitle:
@@ -138,7 +98,7 @@ void sayHeaderFault(Line& line, const ConversionOptions& options, const Conversi
 }
 
 // The cell at fault and what is wrong with it.
-void sayCellFault(Line& line, const ConversionOptions& options, const Conversion& conversion) {
+void sayCellFault(MessageLine& line, const ConversionOptions& options, const Conversion& conversion) {
   const bool course = conversion.fault == SheetFault::course;
   const bool capacity = !course && options.kind == SheetKind::courses;
   const std::size_t column = course ? conversion.columns.first : conversion.columns.second;
@@ -174,18 +134,18 @@ void sayCellFault(Line& line, const ConversionOptions& options, const Conversion
 }  // namespace
 
 void sayUsageProblem(const char* problem, const char* argument) {
-  Line line(kStandardError);
-  line.add("enroll-csv: ").add(problem);
+  MessageLine line(kStandardError);
+  beginComplaint(line, {kProgram, nullptr}).add(problem);
   if (argument != nullptr) {
     line.add(" ").add(argument);
   }
-  line.add("\n").add(kUsage).add("Try 'enroll-csv --help' for the options.\n");
+  addUsageLines(line.add("\n")).add("Try 'enroll-csv --help' for the options.\n");
   line.write();
 }
 
 void sayHelp() {
-  Line line(kStandardOutput);
-  line.add(kUsage).add(
+  MessageLine line(kStandardOutput);
+  addUsageLines(line).add(
       "Converts a sheet saved as CSV into a course file or an enrollment file that enroll reads.\n"
       "\n"
       "  --no-header          the sheet has no header row: its first two columns are converted\n"
@@ -199,10 +159,11 @@ void sayHelp() {
   line.write();
 }
 
-void sayFileFailure(const char* path, int error) { writeComplaint({"enroll-csv", path}, {reasonFor(error)}); }
+void sayFileFailure(const char* path, int error) { writeComplaint({kProgram, path}, {reasonFor(error)}); }
 
 void sayOutputRefusal(const char* path, Refusal refusal, SheetKind kind) {
   const char* reason = "";
+  const char* advice = "";
   switch (refusal) {
     case Refusal::none:
       return;
@@ -211,35 +172,36 @@ void sayOutputRefusal(const char* path, Refusal refusal, SheetKind kind) {
       reason = "is the sheet; name another file for the output";
       break;
     case Refusal::notAReport:
-      reason = kind == SheetKind::courses ? "exists and is not a course file; remove it or name another file"
-                                          : "exists and is not an enrollment file; remove it or name another file";
+      reason = kind == SheetKind::courses ? "exists and is not a course file" : "exists and is not an enrollment file";
+      advice = kRemoveOrNameAnother;
       break;
     case Refusal::unreadable:
-      reason = "cannot be read to see what it holds; remove it or name another file";
+      reason = "cannot be read to see what it holds";
+      advice = kRemoveOrNameAnother;
       break;
     case Refusal::untrustedLink:
-      reason = "is a link another user owns in a shared folder; it is not followed";
+      reason = kOthersLink;
       break;
     case Refusal::othersFile:
-      reason = "is a file another user owns in a shared folder; it is not written";
+      reason = kOthersFile;
       break;
     case Refusal::placeChanged:
       reason = "changed while the sheet was converted; it was not written";
       break;
     case Refusal::inUse:
-      reason = "is in use by another program; close it there or name another file";
+      reason = kInUse;
       break;
   }
-  writeComplaint({"enroll-csv", path}, {reason});
+  writeComplaint({kProgram, path}, {reason, advice});
 }
 
 void saySheetFault(const char* sheet, const ConversionOptions& options, const Conversion& conversion) {
-  Line line(kStandardError);
+  MessageLine line(kStandardError);
   switch (conversion.fault) {
     case SheetFault::none:
       return;
     case SheetFault::empty:
-      line.add("enroll-csv: ").add(sheet).add(": the sheet is empty; it has not even a header row");
+      beginComplaint(line, {kProgram, sheet}).add("the sheet is empty; it has not even a header row");
       break;
     case SheetFault::unclosedQuote:
       rowLine(line, sheet, conversion.row.number).add("a quote that opens a cell never closes");
@@ -253,10 +215,10 @@ void saySheetFault(const char* sheet, const ConversionOptions& options, const Co
       break;
     case SheetFault::tooManyCells:
       rowLine(line, sheet, conversion.row.number)
-          .number(static_cast<int>(conversion.row.filledCells()))
+          .grouped(static_cast<int>(conversion.row.filledCells()))
           .add(" cells where the ")
           .add(options.header ? "header has " : "sheet has ")
-          .number(static_cast<int>(conversion.columns.width))
+          .grouped(static_cast<int>(conversion.columns.width))
           .add("; a cell that holds the separator must be quoted");
       break;
     case SheetFault::course:
@@ -269,22 +231,22 @@ void saySheetFault(const char* sheet, const ConversionOptions& options, const Co
 
 void sayWhatWasTaken(const char* sheet, const char* output, const ConversionOptions& options,
                      const Conversion& conversion) {
-  Line line(kStandardError);
-  line.add("enroll-csv: ").add(sheet).add(": ").add(encodingName(conversion.encoding));
+  MessageLine line(kStandardError);
+  beginComplaint(line, {kProgram, sheet}).add(encodingName(conversion.encoding));
   line.add(", separator ").add(separatorName(conversion.layout.separator));
   if (options.header && conversion.headerRow.cells() > 0) {
-    line.add(", header row ").number(conversion.headerRow.number);
+    line.add(", header row ").grouped(conversion.headerRow.number);
     line.add(" \"").add(conversion.headerRow.cell(conversion.columns.first)).add("\",\"");
     line.add(conversion.headerRow.cell(conversion.columns.second)).add("\"");
   } else {
     line.add(", no header row");
   }
-  line.add(", columns ").number(static_cast<int>(conversion.columns.first + 1));
-  line.add(" and ").number(static_cast<int>(conversion.columns.second + 1));
-  line.add(", ").number(conversion.rowsRead).add(conversion.rowsRead == 1 ? " row read, " : " rows read, ");
-  line.number(conversion.blankRows).add(conversion.blankRows == 1 ? " blank row skipped; " : " blank rows skipped; ");
+  line.add(", columns ").grouped(static_cast<int>(conversion.columns.first + 1));
+  line.add(" and ").grouped(static_cast<int>(conversion.columns.second + 1));
+  line.add(", ").grouped(conversion.rowsRead).add(conversion.rowsRead == 1 ? " row read, " : " rows read, ");
+  line.grouped(conversion.blankRows).add(conversion.blankRows == 1 ? " blank row skipped; " : " blank rows skipped; ");
   const bool courses = options.kind == SheetKind::courses;
-  line.number(conversion.linesWritten);
+  line.grouped(conversion.linesWritten);
   if (courses) {
     line.add(conversion.linesWritten == 1 ? " course" : " courses");
   } else {

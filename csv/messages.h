@@ -1,12 +1,12 @@
 // Every line enroll-csv writes on standard error (and its help on standard
-// output), worded here; only the system's reason for a failure is the one
-// both programs give (reasonFor, platform/complaint.h).
+// output), worded here; the words both programs say alike are
+// platform/phrases.h's, and the system's reason for a failure is reasonFor's
+// (platform/complaint.h).
 //
 // Each line is "enroll-csv: PATH: reason" -- for a row of the sheet
-// "enroll-csv: SHEET: row N: reason" --, put together in a buffer of its own
-// (a file's failure from pieces left where they are, platform/complaint.h)
-// and written in one piece (platform/console.h), so that nothing allocates
-// and no other program's line lands inside it.
+// "enroll-csv: SHEET: row N: reason" --, written as one MessageLine
+// (platform/message_line.h), so that nothing allocates and no other
+// program's line lands inside it.
 
 #ifndef ENROLL_CSV_MESSAGES_H_
 #define ENROLL_CSV_MESSAGES_H_

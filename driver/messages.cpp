@@ -6,7 +6,8 @@
 #include "catalogue/catalogue_warnings.h"
 #include "enrollment/request_warnings.h"
 #include "platform/complaint.h"
-#include "platform/console.h"
+#include "platform/message_line.h"
+#include "platform/phrases.h"
 #include "platform/progress_line.h"
 #include "text/decimal.h"
 
@@ -20,68 +21,173 @@ void complain(const char* path, std::initializer_list<std::string_view> reason) 
   writeComplaint({kProgram, path}, reason);
 }
 
-// What is wrong with the text of an input the tool cannot read.
-const char* describeFault(TextFault fault) {
+// "enroll: PATH: " begun on line, or "enroll: " when path is null.
+MessageLine& beginLine(MessageLine& line, const char* path) { return beginComplaint(line, {kProgram, path}); }
+
+// Ends the line and writes it.
+void endLine(MessageLine& line) { line.add("\n").write(); }
+
+// Adds to line what is wrong with the text of an input the tool cannot read.
+void describeFault(MessageLine& line, TextFault fault) {
   switch (fault) {
     case TextFault::none:
-      return "";
+      return;
     case TextFault::utf16:
-      return "is UTF-16 text; save it as UTF-8";
+      line.add("is UTF-16 text; save it as UTF-8");
+      return;
     case TextFault::classicMac:
-      return "has CR line ends (classic Mac); save it with LF or CR LF line ends";
+      line.add("has CR line ends (classic Mac); save it with LF or CR LF line ends");
+      return;
   }
-  return "";
 }
 
 // An input's failure, if it has one; whether it said one.
 bool sayInputFailure(const char* path, int error, TextFault fault) {
-  if (error != 0) {
-    complain(path, {reasonFor(error)});
-  } else if (fault != TextFault::none) {
-    complain(path, {describeFault(fault)});
+  if (error == 0 && fault == TextFault::none) {
+    return false;
   }
-  return error != 0 || fault != TextFault::none;
+  MessageLine line(kStandardError);
+  if (error != 0) {
+    beginLine(line, path).add(reasonFor(error));
+  } else {
+    describeFault(beginLine(line, path), fault);
+  }
+  endLine(line);
+  return true;
 }
 
-// Why the course count cannot size a table.
-const char* describeCount(CountStatus count) {
+// Adds to line why the course count cannot size a table.
+void describeCount(MessageLine& line, CountStatus count) {
   switch (count) {
     case CountStatus::missing:
-      return "missing course count";
+      line.add("missing course count");
+      return;
     case CountStatus::notANumber:
-      return "course count is not a number";
+      line.add("course count is not a number");
+      return;
     case CountStatus::outOfRange:
-      return "course count is out of range";
+      line.add("course count is out of range");
+      return;
     case CountStatus::negative:
-      return "course count is negative";
+      line.add("course count is negative");
+      return;
     case CountStatus::read:
-      break;
+      return;
   }
-  return "";
 }
 
-const char* describeRefusal(Refusal refusal) {
+// Adds to line why the report, or standard output, is not written.
+void describeRefusal(MessageLine& line, Refusal refusal) {
   switch (refusal) {
     case Refusal::none:
-      return "";
+      return;
     case Refusal::courseFile:
-      return "is the course file";
+      line.add("is the course file");
+      return;
     case Refusal::enrollmentFile:
-      return "is the enrollment file";
+      line.add("is the enrollment file");
+      return;
     case Refusal::notAReport:
-      return "exists and is not a report; remove it or name another file";
+      line.add("exists and is not a report").add(kRemoveOrNameAnother);
+      return;
     case Refusal::unreadable:
-      return "cannot be read to see that it is a report; remove it or name another file";
+      line.add("cannot be read to see that it is a report").add(kRemoveOrNameAnother);
+      return;
     case Refusal::untrustedLink:
-      return "is a link another user owns in a shared folder; it is not followed";
+      line.add(kOthersLink);
+      return;
     case Refusal::othersFile:
-      return "is a file another user owns in a shared folder; it is not written";
+      line.add(kOthersFile);
+      return;
     case Refusal::inUse:
-      return "is in use by another program; close it there or name another file";
+      line.add(kInUse);
+      return;
     case Refusal::placeChanged:
-      return "changed while the run was under way; the report was not written";
+      line.add("changed while the run was under way; the report was not written");
+      return;
   }
-  return "";
+}
+
+// "enroll: PATH: " and why the file is not written.
+void sayRefusal(const char* path, Refusal refusal) {
+  MessageLine line(kStandardError);
+  describeRefusal(beginLine(line, path), refusal);
+  endLine(line);
+}
+
+// "enroll: PATH: warning: " begun on line.
+MessageLine& beginWarning(MessageLine& line, const char* path) { return beginLine(line, path).add("warning: "); }
+
+// Where the course file did not match its count, and the names it lists
+// more than once: requests go to the first record of each, and the others
+// never take a student.
+void warnAboutCatalogue(const char* path, const CatalogueWarnings& warnings) {
+  MessageLine line(kStandardError);
+  const char* const courses = warnings.counted == 1 ? " course" : " courses";
+  switch (warnings.end) {
+    case CourseFileEnd::endsEarly:
+      beginWarning(line, path).add("the count says ").decimal(warnings.counted).add(courses);
+      endLine(line.add(" but the file ends after ").decimal(warnings.readWhole));
+      break;
+    case CourseFileEnd::unreadableCapacity:
+      beginWarning(line, path).add("the capacity of course ").decimal(warnings.unreadableCourse);
+      endLine(line.add(" cannot be read; the rest of the file is ignored"));
+      break;
+    case CourseFileEnd::textAfter:
+      beginWarning(line, path).add("text after the last of the ").decimal(warnings.counted).add(courses);
+      endLine(line.add(" is ignored"));
+      break;
+    case CourseFileEnd::asCounted:
+      break;
+  }
+  if (warnings.twinNames > 0) {
+    const bool one = warnings.twinNames == 1;
+    beginWarning(line, path).grouped(warnings.twinNames);
+    line.add(one ? " course name is listed more than once (\""
+                 : " course names are listed more than once (the first: \"");
+    line.add(warnings.firstTwin);
+    endLine(line.add(one ? "\"); only the first takes students" : "\"); only the first of each takes students"));
+  }
+}
+
+// How many requests took their student name from a later line, named a
+// course the catalogue does not hold (when none named one, that the files
+// are likely not what was meant), and gave a student a seat they already
+// held.
+void warnAboutRequests(const char* path, const RequestWarnings& warnings) {
+  MessageLine line(kStandardError);
+  if (warnings.withoutStudent.count > 0) {
+    beginWarning(line, path).grouped(warnings.withoutStudent.count);
+    endLine(line.add(warnings.withoutStudent.count == 1 ? " request had no student name on its line"
+                                                        : " requests had no student name on their line"));
+  }
+  if (warnings.noneKnown) {
+    const char* const causes =
+        ": is it a spreadsheet not saved as text, a file in another encoding than the course file, or the wrong "
+        "file?";
+    if (warnings.unknownCourse.count == 1) {
+      beginWarning(line, path).add("the only request names no course of the catalogue");
+    } else {
+      beginWarning(line, path).add("none of the ").grouped(warnings.decided);
+      line.add(" requests names a course of the catalogue");
+    }
+    endLine(line.add(causes));
+  } else if (warnings.unknownCourse.count > 0) {
+    beginWarning(line, path)
+        .grouped(warnings.unknownCourse.count)
+        .add(" of ")
+        .grouped(warnings.decided)
+        .add(" requests");
+    line.add(warnings.unknownCourse.count == 1 ? " names no course of the catalogue (on line "
+                                               : " name no course of the catalogue (the first on line ");
+    endLine(line.grouped(warnings.unknownCourse.firstLine).add(")"));
+  }
+  if (warnings.secondSeat.count > 0) {
+    beginWarning(line, path).grouped(warnings.secondSeat.count);
+    line.add(warnings.secondSeat.count == 1 ? " request gave a student a second seat in a course (on line "
+                                            : " requests gave a student a second seat in a course (the first on line ");
+    endLine(line.grouped(warnings.secondSeat.firstLine).add(")"));
+  }
 }
 
 // The course file's line, if it has one; whether it said a failure.
@@ -92,17 +198,18 @@ bool sayHowTheCourseFileEnded(const RunEnd& end) {
   }
   switch (end.run.status) {
     case RunStatus::countTooLarge:
-      complain(end.coursePath, {"not enough memory for ", decimal(end.run.numCourses, digits), " courses"});
+      complain(end.coursePath, {kNotEnoughMemory, " for ", decimal(end.run.numCourses, digits), " courses"});
       return true;
-    case RunStatus::countUnusable:
-      complain(end.coursePath, {describeCount(end.run.count)});
+    case RunStatus::countUnusable: {
+      MessageLine line(kStandardError);
+      describeCount(beginLine(line, end.coursePath), end.run.count);
+      endLine(line);
       return true;
-    case RunStatus::completed:
-    case RunStatus::inputFailed: {
-      const Complaint about{kProgram, end.coursePath};
-      warnAboutCatalogue(end.run.numCourses, end.run.catalogue, complaintSink(about));
-      return false;
     }
+    case RunStatus::completed:
+    case RunStatus::inputFailed:
+      warnAboutCatalogue(end.coursePath, catalogueWarnings(end.run.numCourses, end.run.catalogue));
+      return false;
     case RunStatus::notRun:
       break;
   }
@@ -114,15 +221,14 @@ bool sayHowTheEnrollmentFileEnded(const RunEnd& end) {
   if (sayInputFailure(end.enrollmentPath, end.enrollmentError, end.enrollmentFault)) {
     return true;
   }
-  const Complaint about{kProgram, end.enrollmentPath};
-  warnAboutRequests(end.run.requests, complaintSink(about));
+  warnAboutRequests(end.enrollmentPath, requestWarnings(end.run.requests));
   return false;
 }
 
 // The report's line, if it has one; whether it said a failure.
 bool sayHowTheReportEnded(const RunEnd& end) {
   if (end.refusal != Refusal::none) {
-    complain(end.reportPath, {describeRefusal(end.refusal)});
+    sayRefusal(end.reportPath, end.refusal);
     return true;
   }
   const bool failed = end.reportError != 0;
@@ -140,7 +246,7 @@ bool sayHowTheReportEnded(const RunEnd& end) {
 // Standard output's line, if it has one; whether it said a failure.
 bool sayHowStandardOutputEnded(const RunEnd& end) {
   if (end.outputRefusal != Refusal::none) {
-    complain("standard output", {describeRefusal(end.outputRefusal)});
+    sayRefusal("standard output", end.outputRefusal);
     return true;
   }
   if (end.outputError != 0) {
@@ -153,14 +259,13 @@ bool sayHowStandardOutputEnded(const RunEnd& end) {
 }  // namespace
 
 void sayUsage(const char* program) {
-  GatheredLine line(kStandardError);
-  line.add("Usage: ");
-  line.add(program != nullptr && program[0] != '\0' ? program : kProgram);
-  line.add(" courseFile enrollmentFile reportFile\n");
-  line.write();
+  MessageLine line(kStandardError);
+  addUsage(line, program != nullptr && program[0] != '\0' ? program : kProgram,
+           {"courseFile enrollmentFile reportFile"})
+      .write();
 }
 
-void sayOutOfMemory() { complain(nullptr, {"not enough memory"}); }
+void sayOutOfMemory() { complain(nullptr, {kNotEnoughMemory}); }
 
 int sayHowTheRunEnded(const RunEnd& end) {
   // Each is said, in the order of the files; any failure makes the status.

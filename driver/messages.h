@@ -1,13 +1,12 @@
-// Every line the tool writes on standard error. Its failures, the usage line
-// and the progress line are worded here; the warnings about an input where
-// the input is understood (catalogue/catalogue_warnings.h,
-// enrollment/request_warnings.h), and written here.
+// Every line the tool writes on standard error, worded here: its failures,
+// the usage line, the progress line, and the warnings about an input whose
+// facts catalogue/catalogue_warnings.h and enrollment/request_warnings.h
+// count. The words enroll-csv says alike are platform/phrases.h's.
 //
 // Each line is "enroll: PATH: reason" (platform/complaint.h) or the usage
-// line, gathered as pieces left where they are and written in one piece
-// (writeLine, platform/console.h), so that runs sharing a terminal or a log
-// never interleave inside it and nothing allocates: a line must still come
-// out when memory has run out.
+// line, written as one MessageLine (platform/message_line.h): in one write,
+// so that runs sharing a terminal or a log never interleave inside it, and
+// allocating nothing, so that a line still comes out when memory has run out.
 
 #ifndef ENROLL_DRIVER_MESSAGES_H_
 #define ENROLL_DRIVER_MESSAGES_H_

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -130,6 +131,124 @@ TEST(MessagesTest, EachFileSaysItsFirstFailureOrItsWarning) {
     const int status = sayHowTheRunEnded(c.end);
     EXPECT_EQ(capture.text(), asWritten(c.lines)) << c.what;
     EXPECT_EQ(status, c.status) << c.what;
+  }
+}
+
+// What a run's end says on standard error; a run that only warns ends with
+// status 0.
+std::string warningsSaid(const RunEnd& end) {
+  CaptureStderr capture;
+  EXPECT_EQ(sayHowTheRunEnded(end), 0);
+  return capture.text();
+}
+
+// Each line of lines, as said about the file path.
+std::string eachAbout(const std::string& path, const std::string& lines) {
+  std::string said;
+  for (std::size_t at = 0; at < lines.size();) {
+    const std::size_t next = lines.find('\n', at) + 1;
+    said += "enroll: " + path + ": " + lines.substr(at, next - at);
+    at = next;
+  }
+  return asWritten(said);
+}
+
+// The counts in the warnings, in words that agree with them: 0 and 1 are
+// where a slip in the plural shows.
+TEST(MessagesTest, CatalogueWarningsCountInWordsThatAgree) {
+  struct Case {
+    int numCourses;
+    CourseFileEnd end;
+    int wholeRecords;
+    std::string lines;
+  };
+  const std::vector<Case> cases = {
+      {0, CourseFileEnd::textAfter, 0, "warning: text after the last of the 0 courses is ignored\n"},
+      {1, CourseFileEnd::textAfter, 1, "warning: text after the last of the 1 course is ignored\n"},
+      {2, CourseFileEnd::textAfter, 2, "warning: text after the last of the 2 courses is ignored\n"},
+      {1, CourseFileEnd::endsEarly, 0, "warning: the count says 1 course but the file ends after 0\n"},
+      {2, CourseFileEnd::endsEarly, 1, "warning: the count says 2 courses but the file ends after 1\n"},
+      {3, CourseFileEnd::unreadableCapacity, 0,
+       "warning: the capacity of course 1 cannot be read; the rest of the file is ignored\n"},
+      {0, CourseFileEnd::asCounted, 0, ""},
+  };
+  for (const Case& c : cases) {
+    RunEnd end = ended(RunStatus::completed);
+    end.run.numCourses = c.numCourses;
+    end.run.catalogue.end = c.end;
+    end.run.catalogue.wholeRecords = c.wholeRecords;
+    EXPECT_EQ(warningsSaid(end), eachAbout("c.txt", c.lines));
+  }
+}
+
+// The names listed twice: the count grouped in threes, singular for 1, the
+// name as it stands in the file.
+TEST(MessagesTest, CatalogueWarningsNameTheFirstTwin) {
+  struct Case {
+    int twinNames;
+    std::string firstTwin;
+    std::string lines;
+  };
+  const std::vector<Case> cases = {
+      {2, "\xC3\x96KON-207-05",
+       "warning: 2 course names are listed more than once (the first: \"\xC3\x96KON-207-05\"); "
+       "only the first of each takes students\n"},
+      {1, "A", "warning: 1 course name is listed more than once (\"A\"); only the first takes students\n"},
+      {1234, "A",
+       "warning: 1,234 course names are listed more than once (the first: \"A\"); only the first of "
+       "each takes students\n"},
+      {1, std::string("A\0B", 3),
+       std::string("warning: 1 course name is listed more than once (\"A\0B\"); only the first takes students\n", 87)},
+  };
+  for (const Case& c : cases) {
+    RunEnd end = ended(RunStatus::completed);
+    end.run.catalogue.twinNames = c.twinNames;
+    end.run.catalogue.firstTwin = c.firstTwin;
+    EXPECT_EQ(warningsSaid(end), eachAbout("c.txt", c.lines));
+  }
+}
+
+// Counts grouped in threes, singular for 1, and the plain word when no
+// request named a course at all.
+TEST(MessagesTest, RequestWarningsCountInWordsThatAgree) {
+  const char* const causes =
+      ": is it a spreadsheet not saved as text, a file in another encoding than the course file, or the wrong "
+      "file?\n";
+  struct Case {
+    long long withoutStudent, decided, unknown, firstUnknown, repeated, firstRepeated;
+    std::string lines;
+  };
+  const std::vector<Case> cases = {
+      {2, 0, 0, 0, 0, 0, "warning: 2 requests had no student name on their line\n"},
+      {1, 0, 0, 0, 0, 0, "warning: 1 request had no student name on its line\n"},
+      {1234567, 0, 0, 0, 0, 0, "warning: 1,234,567 requests had no student name on their line\n"},
+      {0, 100000, 1204, 3, 0, 0,
+       "warning: 1,204 of 100,000 requests name no course of the catalogue (the first on line 3)\n"},
+      {0, 2, 1, 1234, 0, 0, "warning: 1 of 2 requests names no course of the catalogue (on line 1,234)\n"},
+      {0, 100000, 100000, 1, 0, 0,
+       std::string("warning: none of the 100,000 requests names a course of the catalogue") + causes},
+      {0, 1, 1, 1, 0, 0, std::string("warning: the only request names no course of the catalogue") + causes},
+      {0, 3000, 0, 0, 797, 1204,
+       "warning: 797 requests gave a student a second seat in a course (the first on line 1,204)\n"},
+      {0, 3000000, 0, 0, 1204, 12345,
+       "warning: 1,204 requests gave a student a second seat in a course (the first on line 12,345)\n"},
+      {0, 3000, 0, 0, 1, 7, "warning: 1 request gave a student a second seat in a course (on line 7)\n"},
+      {1, 3000, 2, 5, 1, 7,
+       "warning: 1 request had no student name on its line\n"
+       "warning: 2 of 3,000 requests name no course of the catalogue (the first on line 5)\n"
+       "warning: 1 request gave a student a second seat in a course (on line 7)\n"},
+      {0, 0, 0, 0, 0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    RunEnd end = ended(RunStatus::completed);
+    RequestTally& requests = end.run.requests;
+    requests.withoutStudent = c.withoutStudent;
+    requests.decided = c.decided;
+    requests.unknownCourse = c.unknown;
+    requests.firstUnknownLine = c.firstUnknown;
+    requests.repeatedSeat = c.repeated;
+    requests.firstRepeatedLine = c.firstRepeated;
+    EXPECT_EQ(warningsSaid(end), eachAbout("e.txt", c.lines));
   }
 }
 

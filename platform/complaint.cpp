@@ -1,10 +1,9 @@
 #include "platform/complaint.h"
 
-#include <cassert>
 #include <cerrno>
 #include <cstring>
 
-#include "platform/console.h"
+#include "platform/phrases.h"
 
 namespace {
 
@@ -12,29 +11,31 @@ constexpr int kStandardError = 2;
 
 }  // namespace
 
-const char* reasonFor(int error) { return error == ENOMEM ? "not enough memory" : std::strerror(error); }
+const char* reasonFor(int error) { return error == ENOMEM ? kNotEnoughMemory : std::strerror(error); }
 
-void writeComplaint(const Complaint& about, const std::string_view reason[], std::size_t count) {
-  assert(count + 5 <= kMostGatheredPieces);
-  GatheredLine line(kStandardError);
-  line.add(about.program);
-  line.add(": ");
+MessageLine& beginComplaint(MessageLine& line, const Complaint& about) {
+  line.add(about.program).add(": ");
   if (about.path != nullptr) {
     line.add(about.path);
     line.add(": ");
   }
-  for (std::size_t k = 0; k < count; ++k) {
-    line.add(reason[k].data(), reason[k].size());
-  }
-  line.add("\n");
-  line.write();
+  return line;
 }
 
-ReasonSink complaintSink(const Complaint& about) {
-  ReasonSink sink;
-  sink.take = [](const void* context, const std::string_view reason[], std::size_t count) {
-    writeComplaint(*static_cast<const Complaint*>(context), reason, count);
-  };
-  sink.context = &about;
-  return sink;
+void writeComplaint(const Complaint& about, const std::string_view reason[], std::size_t count) {
+  MessageLine line(kStandardError);
+  beginComplaint(line, about);
+  for (std::size_t k = 0; k < count; ++k) {
+    line.add(reason[k]);
+  }
+  line.add("\n").write();
+}
+
+MessageLine& addUsage(MessageLine& line, const char* program, std::initializer_list<const char*> forms) {
+  const char* lead = "Usage: ";
+  for (const char* form : forms) {
+    line.add(lead).add(program).add(" ").add(form).add("\n");
+    lead = "       ";  // as wide as "Usage: "
+  }
+  return line;
 }

@@ -1,20 +1,16 @@
-// The line each program of the project writes on standard error about a
-// file, "PROGRAM: PATH: reason" ("PROGRAM: reason" for none), gathered as
-// pieces left where they are and written with writeLine (platform/console.h):
-// in one write, so that runs sharing a terminal or a log never interleave
-// inside it, and allocating nothing, so that it still comes out when memory
-// has run out. A reason of more than kMostGatheredPieces - 5 pieces is the
-// caller's fault (asserted); its line would go out in several writes, never
-// cut short.
+// The frames of the lines both programs of the project write: about a file,
+// "PROGRAM: PATH: reason" ("PROGRAM: reason" for none), on standard error,
+// and the usage lines. Each is written as a MessageLine
+// (platform/message_line.h): in one write, allocating nothing. The words
+// both say alike are in platform/phrases.h.
 
 #ifndef ENROLL_PLATFORM_COMPLAINT_H_
 #define ENROLL_PLATFORM_COMPLAINT_H_
 
-#include <cstddef>
 #include <initializer_list>
 #include <string_view>
 
-#include "text/reason_sink.h"
+#include "platform/message_line.h"
 
 // Who complains about what: the program's name, and the file's path or null.
 struct Complaint {
@@ -27,16 +23,20 @@ struct Complaint {
 // "Cannot allocate memory").
 const char* reasonFor(int error);
 
-// Writes "PROGRAM: PATH: " (or "PROGRAM: " when the path is null), the count
-// pieces of the reason one after another, and a line end.
+// Adds "PROGRAM: PATH: " (or "PROGRAM: " when the path is null) to line, for
+// the reason to follow; returns line.
+MessageLine& beginComplaint(MessageLine& line, const Complaint& about);
+
+// Writes "PROGRAM: PATH: ", the pieces of the reason one after another, and
+// a line end, on standard error.
 void writeComplaint(const Complaint& about, const std::string_view reason[], std::size_t count);
 
 inline void writeComplaint(const Complaint& about, std::initializer_list<std::string_view> reason) {
   writeComplaint(about, reason.begin(), reason.size());
 }
 
-// A sink that writes each reason it is handed as a complaint about the file
-// of about, which must outlive it.
-ReasonSink complaintSink(const Complaint& about);
+// Adds "Usage: PROGRAM FORM" and a line end to line for the first of forms,
+// and for each other "PROGRAM FORM" under the first; returns line.
+MessageLine& addUsage(MessageLine& line, const char* program, std::initializer_list<const char*> forms);
 
 #endif  // ENROLL_PLATFORM_COMPLAINT_H_

@@ -17,12 +17,11 @@ TEST(ComplaintTest, ALineLongerThanTheBufferComesOutWhole) {
   EXPECT_EQ(capture.text(), asWritten("enroll: " + path + ": is the course file\n"));
 }
 
-// Without a path, and through a sink, whose pieces may hold NUL bytes.
+// Without a path, and with a reason whose pieces may hold NUL bytes.
 TEST(ComplaintTest, NamesTheProgramAndTheFileIfAny) {
   CaptureStderr capture;
   writeComplaint({"enroll-csv", nullptr}, {reasonFor(ENOMEM)});
-  const Complaint about{"enroll", "c.txt"};
-  complaintSink(about).say({"warning: ", std::string_view("A\0B", 3)});
+  writeComplaint({"enroll", "c.txt"}, {"warning: ", std::string_view("A\0B", 3)});
   EXPECT_EQ(capture.text(),
             asWritten("enroll-csv: not enough memory\n" + std::string("enroll: c.txt: warning: A\0B\n", 28)));
 }

@@ -11,7 +11,6 @@
 #ifndef ENROLL_PLATFORM_CONSOLE_H_
 #define ENROLL_PLATFORM_CONSOLE_H_
 
-#include <array>
 #include <cstddef>
 
 #include "platform/descriptor.h"
@@ -34,27 +33,5 @@ int writeToConsole(int fd, const char* data, std::size_t size);
 // fits in a few KiB. Returns 0, or the errno value of the failure.
 // REQUIRES: count <= kMostGatheredPieces.
 int writeLine(int fd, const Bytes pieces[], std::size_t count);
-
-// A line to fd, gathered as pieces left where they are and written with
-// writeLine when it is done; should its pieces run out first, it goes out as
-// they do, in several writes. It cannot be told of a failure: it is meant
-// for standard error, and there is nowhere left to say it.
-class GatheredLine {
- public:
-  explicit GatheredLine(int fd) : fd_(fd) {}
-
-  // Adds the NUL-terminated text, or size bytes of text, which must stay
-  // where they are until write().
-  void add(const char* text);
-  void add(const char* text, std::size_t size);
-
-  // Writes what was added.
-  void write();
-
- private:
-  int fd_;
-  std::array<Bytes, kMostGatheredPieces> pieces_{};
-  std::size_t count_ = 0;
-};
 
 #endif  // ENROLL_PLATFORM_CONSOLE_H_

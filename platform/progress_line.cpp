@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "platform/console.h"
+#include "platform/message_line.h"
 
 namespace {
 
@@ -26,17 +27,17 @@ void ProgressLine::end() {
 
 void ProgressLine::rewrite(const std::string_view pieces[], std::size_t count) {
   static constexpr char kSpaces[] = "                                ";
-  GatheredLine line(fd_);
+  MessageLine line(fd_);
   line.add("\r");
   std::size_t width = 0;
   for (std::size_t k = 0; k < count; ++k) {
-    line.add(pieces[k].data(), pieces[k].size());
+    line.add(pieces[k]);
     width += pieces[k].size();
   }
   // A shorter line, or none, blanks what the last one left.
   for (std::size_t left = width_ > width ? width_ - width : 0; left > 0;) {
     const std::size_t spaces = std::min(left, sizeof kSpaces - 1);
-    line.add(kSpaces, spaces);
+    line.add(std::string_view(kSpaces, spaces));
     left -= spaces;
   }
   if (width == 0) {

@@ -3,8 +3,8 @@
 // task goes on, a shorter line blanking what the last one left, and is
 // blanked when the task ends, the cursor back at the start of the terminal's
 // line. Never on a descriptor that is not a terminal (isTerminal,
-// platform/console.h). Each showing is one line, written with writeLine:
-// nothing allocates. Not copyable.
+// platform/console.h). Each showing is one MessageLine
+// (platform/message_line.h): nothing allocates. Not copyable.
 
 #ifndef ENROLL_PLATFORM_PROGRESS_LINE_H_
 #define ENROLL_PLATFORM_PROGRESS_LINE_H_
