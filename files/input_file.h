@@ -1,29 +1,15 @@
 // An input file, read as text behind a stream buffer.
 //
-// Each read asks the system for a block and takes what it returns (as read(2)
-// does): a regular file gives whole blocks, while a pipe, a FIFO or a terminal
-// gives each line as soon as it is there, so that a request is decided as it
-// arrives; the end of the input is the first read that returns nothing (one
-// Ctrl-D on a terminal). On Windows the descriptor is in text mode: CR LF reads
-// as LF and a byte 0x1A (Ctrl-Z) ends the input. Elsewhere, reading folds a
-// carriage return that directly precedes a line feed into the line end, so a
-// file with CR LF line ends reads exactly like one with LF ends; a carriage
-// return anywhere else is kept. On every platform a UTF-8 byte order mark (EF
-// BB BF) as the first three bytes is skipped; the same bytes later on are data.
-// A file that begins with a UTF-16 byte order mark fails at its open
-// (TextFault::utf16). A file with classic Mac line ends -- lone CRs, and no LF
-// at all -- would read as one line: if refuseClassicMacLineEnds() was asked
-// for, it fails when its end is reached, before that line is handed on whole
-// (TextFault::classicMac); a lone CR in a file that has LF line ends is data.
-//
-// The first failure -- opening, reading or closing, an errno value, or a
-// TextFault -- is kept so that the caller can name it. Bytes read before a read
-// error are handed on first; the error counts once they are used up, so that a
-// reader knows that a line it is still reading was cut off, and that a whole
-// one was not. After a failure nothing more is read from the file: a reader
-// gets what the buffer still holds, then the end. A stream on an InputFile
-// learns of a read failure from rdbuf()->pubsync(), which then returns -1.
-// Nothing allocates once the InputFile exists. Not copyable.
+// Each read takes what the system returns, so a pipe, a FIFO or a terminal
+// hands on each line as it arrives; the end is the first read that returns
+// nothing. CR LF reads as LF (on Windows by text mode, where Ctrl-Z ends the
+// input); any other CR is data. A UTF-8 byte order mark first is skipped; a
+// UTF-16 one fails the open (TextFault::utf16); a file of lone CRs and no LF
+// fails at its end where refuseClassicMacLineEnds() asked (TextFault::classicMac).
+// The first failure is kept for the caller to name; bytes read before a read
+// error are handed on first, then a stream learns of it from
+// rdbuf()->pubsync(), which returns -1. Nothing allocates once the InputFile
+// exists. Not copyable.
 
 #ifndef ENROLL_FILES_INPUT_FILE_H_
 #define ENROLL_FILES_INPUT_FILE_H_
