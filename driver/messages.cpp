@@ -64,11 +64,11 @@ const char* describeRefusal(Refusal refusal) {
   switch (refusal) {
     case Refusal::none:
       return "";
-    case Refusal::courseFile:
+    case Refusal::firstInput:
       return "is the course file";
-    case Refusal::enrollmentFile:
+    case Refusal::secondInput:
       return "is the enrollment file";
-    case Refusal::notAReport:
+    case Refusal::otherKind:
       return "exists and is not a report; remove it or name another file";
     case Refusal::unreadable:
       return "cannot be read to see that it is a report; remove it or name another file";

@@ -1,4 +1,4 @@
-#include "files/report_file.h"
+#include "files/checked_output.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,16 +8,16 @@
 #include "platform/file_attributes.h"
 #include "platform/process.h"
 
-ReportFile::ReportFile(const char* path, const ReportGuard& guard) : path_(path), guard_(guard) {}
+CheckedOutput::CheckedOutput(const char* path, const OutputGuard& guard) : path_(path), guard_(guard) {}
 
-ReportFile::~ReportFile() {
+CheckedOutput::~CheckedOutput() {
   rollBack();
   closePlace(place_);
 }
 
 // Finds the report's folder and name, once for the whole run; false, with
 // the refusal or failure kept, when there is no place to write it.
-bool ReportFile::findPlaceOnce() {
+bool CheckedOutput::findPlaceOnce() {
   placeFound_ = true;
   const PlaceResult found = findPlace(path_, place_);
   if (found.answer == PlaceAnswer::untrustedLink) {
@@ -32,7 +32,7 @@ bool ReportFile::findPlaceOnce() {
   return found.done();
 }
 
-bool ReportFile::checkBeforeRun() {
+bool CheckedOutput::check() {
   if (!findPlaceOnce()) {
     return false;
   }
@@ -94,7 +94,7 @@ bool ReportFile::checkBeforeRun() {
 
 // Whether the guard lets the report go over the file open on fd; if not, fd
 // is closed and the refusal or failure kept.
-bool ReportFile::admits(int fd, const FileIdentity& identity) {
+bool CheckedOutput::admits(int fd, const FileIdentity& identity) {
   const Verdict verdict = guard_.verdictOn(fd, identity);
   if (verdict.allows()) {
     return true;
@@ -107,7 +107,7 @@ bool ReportFile::admits(int fd, const FileIdentity& identity) {
   return false;
 }
 
-void ReportFile::open() {
+void CheckedOutput::open() {
   opened_ = true;
   if (refusal_ != Refusal::none || error() != 0 || (!placeFound_ && !findPlaceOnce())) {
     return;
@@ -201,7 +201,7 @@ void ReportFile::open() {
 // The file checked, open on fd for reading, opened again to be written; fd
 // is closed. Returns the new descriptor, or -1 with the failure or refusal
 // kept when the name no longer leads to that file.
-int ReportFile::reopenForWriting(int fd) {
+int CheckedOutput::reopenForWriting(int fd) {
   errno = 0;
   const int writable = openInPlace(place_, false);
   const int failure = errno;
@@ -226,7 +226,7 @@ int ReportFile::reopenForWriting(int fd) {
 // on original (-1: none) and takes what the file is besides its bytes.
 // Returns 0, EPERM when those cannot all be given to a new file, or the
 // errno value of the failure to make one.
-int ReportFile::replace(int original) {
+int CheckedOutput::replace(int original) {
   errno = 0;
   const int fd = replacement_.begin(place_);
   if (fd < 0) {
@@ -246,7 +246,7 @@ int ReportFile::replace(int original) {
 
 // The report goes whole to a scratch file first; fd, the old file, is
 // written over only at commit().
-void ReportFile::writeInPlaceLater(int fd) {
+void CheckedOutput::writeInPlaceLater(int fd) {
   errno = 0;
   const int scratch = createScratchFile();
   if (scratch < 0) {
@@ -262,7 +262,7 @@ void ReportFile::writeInPlaceLater(int fd) {
 // run writes it in place, room for it reserved first, so that a full disk
 // changes nothing, and no signal let in while the old bytes are being
 // replaced.
-void ReportFile::copyInPlace(int from, int to) {
+void CheckedOutput::copyInPlace(int from, int to) {
   errno = 0;
   const long long size = sizeFromStart(from);
   if (size < 0) {
@@ -291,7 +291,7 @@ void ReportFile::copyInPlace(int from, int to) {
 // For a rename the system refuses where no new file may take the name (a
 // file mounted on its own): the new file is copied over the old one, which
 // must still be the file checked.
-void ReportFile::replaceInPlace() {
+void CheckedOutput::replaceInPlace() {
   const int fd = openInPlace(place_, false);
   if (fd < 0) {
     fail(lastError());
@@ -305,7 +305,7 @@ void ReportFile::replaceInPlace() {
   closeDescriptor(fd);
 }
 
-void ReportFile::commitReplacement() {
+void CheckedOutput::commitReplacement() {
   // Every byte is written, then the bits given, and all on the disk before
   // the new file takes the old one's name.
   if (OutputFile::sync() == 0 && descriptor() >= 0) {
@@ -343,7 +343,7 @@ void ReportFile::commitReplacement() {
   closeCheckedFile();
 }
 
-void ReportFile::closeCheckedFile() {
+void CheckedOutput::closeCheckedFile() {
   if (checkedFile_ >= 0) {
     closeDescriptor(checkedFile_);
     checkedFile_ = -1;
@@ -352,7 +352,7 @@ void ReportFile::closeCheckedFile() {
 
 // Removes the new file, if it is still there; a failure to is kept, with its
 // name.
-void ReportFile::abandonReplacement() {
+void CheckedOutput::abandonReplacement() {
   if (!replacement_.active()) {
     return;
   }
@@ -365,21 +365,21 @@ void ReportFile::abandonReplacement() {
   }
 }
 
-ReportFile::int_type ReportFile::overflow(int_type ch) {
+CheckedOutput::int_type CheckedOutput::overflow(int_type ch) {
   if (!opened_) {
     open();
   }
   return OutputFile::overflow(ch);
 }
 
-int ReportFile::sync() {
+int CheckedOutput::sync() {
   if (!opened_) {
     open();
   }
   return OutputFile::sync();
 }
 
-bool ReportFile::commit() {
+bool CheckedOutput::commit() {
   if (!opened_) {
     open();
   }
@@ -405,7 +405,7 @@ bool ReportFile::commit() {
   return error() == 0 && refusal_ == Refusal::none;
 }
 
-void ReportFile::rollBack() {
+void CheckedOutput::rollBack() {
   opened_ = true;          // nothing may open it any more
   setp(pbase(), epptr());  // what is buffered is not written
   close();

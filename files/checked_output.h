@@ -2,10 +2,10 @@
 //
 // The life of the report reads as four steps, each a call the run sequence
 // makes (driver/main.cpp) or the first byte written to it:
-//   1. checkBeforeRun(): the report's place is found once -- its folder held
+//   1. check(): the report's place is found once -- its folder held
 //      open, its links followed under the rule of platform/file_place.h --
 //      and the file there is checked against the guard
-//      (files/report_guard.h), opened for reading only; a report that could
+//      (files/output_guard.h), opened for reading only; a report that could
 //      not be written at all (no such folder, a folder, neither a new file
 //      nor the old one writable, limits that leave no descriptor or no byte
 //      for it, no file or block left for a new one) fails here. Nothing is created or changed, but for what runs
@@ -38,27 +38,27 @@
 // A refusal, at step 1, 2 or 4, is kept once, in refusal(); the first
 // failure to read, open or write it in error(). Not copyable.
 
-#ifndef ENROLL_FILES_REPORT_FILE_H_
-#define ENROLL_FILES_REPORT_FILE_H_
+#ifndef ENROLL_FILES_CHECKED_OUTPUT_H_
+#define ENROLL_FILES_CHECKED_OUTPUT_H_
 
 #include "files/output_file.h"
+#include "files/output_guard.h"
 #include "files/replacement.h"
-#include "files/report_guard.h"
 #include "platform/file_identity.h"
 #include "platform/file_place.h"
 
-class ReportFile : public OutputFile {
+class CheckedOutput : public OutputFile {
  public:
   // The report at path, guarded by guard. Nothing is touched yet. path must
-  // stay valid for the ReportFile's life.
-  ReportFile(const char* path, const ReportGuard& guard);
-  ReportFile(const ReportFile&) = delete;
-  ReportFile& operator=(const ReportFile&) = delete;
-  ~ReportFile() override;
+  // stay valid for the CheckedOutput's life.
+  CheckedOutput(const char* path, const OutputGuard& guard);
+  CheckedOutput(const CheckedOutput&) = delete;
+  CheckedOutput& operator=(const CheckedOutput&) = delete;
+  ~CheckedOutput() override;
 
   // Step 1. Returns whether the run may go on; refusal() or error() tells
   // why not.
-  bool checkBeforeRun();
+  bool check();
 
   // Step 4 for a complete report: opens the file if nothing was written yet,
   // writes out what is buffered and puts the file in its place. Returns true
@@ -95,7 +95,7 @@ class ReportFile : public OutputFile {
   void closeCheckedFile();
 
   const char* path_;
-  ReportGuard guard_;
+  OutputGuard guard_;
   bool opened_ = false;  // step 2 has been taken, whatever came of it
   bool placeFound_ = false;
   bool toStandardOutput_ = false;  // the report goes after the decisions
@@ -112,4 +112,4 @@ class ReportFile : public OutputFile {
   char leftover_[kBesideNameSize] = {};
 };
 
-#endif  // ENROLL_FILES_REPORT_FILE_H_
+#endif  // ENROLL_FILES_CHECKED_OUTPUT_H_
