@@ -1,79 +1,54 @@
-// The report file, from the check before the run to its last line.
-//
-// The life of the report reads as four steps, each a call the run sequence
-// makes (driver/main.cpp) or the first byte written to it:
-//   1. check(): the report's place is found once -- its folder held
-//      open, its links followed under the rule of platform/file_place.h --
-//      and the file there is checked against the guard
-//      (files/output_guard.h), opened for reading only; a report that could
-//      not be written at all (no such folder, a folder, neither a new file
-//      nor the old one writable, limits that leave no descriptor or no byte
-//      for it, no file or block left for a new one) fails here. Nothing is created or changed, but for what runs
-//      that died left beside it (removeLeftoversInPlace).
-//      A refused report stops the run before anything is decided.
-//   2. open(), the first time anything touches the file: when the first byte
-//      of the report is written, or at commit() for a report with no line.
-//      The file at the place is opened, never through a link, and checked
-//      again on the open file. A regular file of one name, or none, is then
-//      replaced whole: the report is written to a new file beside it
-//      (files/replacement.h) that takes its owner, group, permission bits
-//      and extended attributes. Where no new file can be made there (a
-//      folder that may not be written), or that would change what the user
-//      sees (a file of several names, one whose owner or group the runner
-//      cannot give), the report is written in place: first whole to a
-//      scratch file, then, at commit(), over the old file once its room is
-//      reserved, with the fatal signals held back. A device or a FIFO (which
-//      waits for its reader here) is written as it goes. Standard output's
-//      file gets the report after the decisions, through standard output's
-//      descriptor. Any other failure fails the report, the old file as it
-//      was.
-//   3. the lines, written by writeReport through a stream on this buffer.
-//   4. commit(), which ends a complete report -- the new file handed to the
-//      disk and put in the old one's place provided the name still leads to
-//      the very file checked at step 2, or copied over it (a file mounted
-//      on its own, or one that got a second name since) --, or rollBack(),
-//      which ends a run that stopped before its report, or one whose report
-//      failed: the new file is removed and the old one left as it was, or
-//      not created.
-// A refusal, at step 1, 2 or 4, is kept once, in refusal(); the first
-// failure to read, open or write it in error(). Not copyable.
+// An output file written whole or not at all, over no file its guard
+// (files/output_guard.h) refuses. Calling sequence:
+//   1. check(): the output's place is found once (platform/file_place.h) and
+//      the file there judged; an output that could not be written at all
+//      fails here. Nothing is created or changed.
+//   2. the first byte written, or commit() for an output with no byte, opens
+//      it once: the file is judged again on the open file and written
+//      replaced whole (files/replacement.h), in place (files/in_place_write.h)
+//      or as it goes (a device, a FIFO, standard output's file).
+//   3. commit() puts a complete output in its place; rollBack() ends one
+//      that stopped or failed, the old file as it was, or none created.
+// A refusal is kept once in refusal(), the first failure in error().
 
 #ifndef ENROLL_FILES_CHECKED_OUTPUT_H_
 #define ENROLL_FILES_CHECKED_OUTPUT_H_
 
+#include "files/in_place_write.h"
 #include "files/output_file.h"
 #include "files/output_guard.h"
 #include "files/replacement.h"
 #include "platform/file_identity.h"
 #include "platform/file_place.h"
 
+// Not copyable.
 class CheckedOutput : public OutputFile {
  public:
-  // The report at path, guarded by guard. Nothing is touched yet. path must
+  // The output at path, guarded by guard. Nothing is touched yet. path must
   // stay valid for the CheckedOutput's life.
   CheckedOutput(const char* path, const OutputGuard& guard);
   CheckedOutput(const CheckedOutput&) = delete;
   CheckedOutput& operator=(const CheckedOutput&) = delete;
   ~CheckedOutput() override;
 
-  // Step 1. Returns whether the run may go on; refusal() or error() tells
-  // why not.
+  // Step 1. Returns whether the output may be written; refusal() or error()
+  // tells why not.
   bool check();
 
-  // Step 4 for a complete report: opens the file if nothing was written yet,
-  // writes out what is buffered and puts the file in its place. Returns true
-  // when the report was refused at no step and nothing failed; otherwise the
-  // report is rolled back.
+  // Step 3 for a complete output: opens the file if nothing was written
+  // yet, writes out what is buffered and puts the file in its place.
+  // Returns true when the output was refused at no step and nothing failed;
+  // otherwise it is rolled back.
   bool commit();
 
-  // Step 4 for a run that stopped before its report.
+  // Step 3 for an output that is not to be written after all.
   void rollBack();
 
-  // Why the guard refused the report, if it did.
+  // Why the guard refused the output, if it did.
   Refusal refusal() const { return refusal_; }
 
-  // The failure to remove the new file of a report that failed (an errno
-  // value, or 0), and the name it is left under in the report's folder.
+  // The failure to remove the new file of an output that failed (an errno
+  // value, or 0), and the name it is left under in the output's folder.
   int leftoverError() const { return leftoverError_; }
   const char* leftover() const { return leftover_; }
 
@@ -83,12 +58,15 @@ class CheckedOutput : public OutputFile {
 
  private:
   bool findPlaceOnce();
+  void openOnce();
   void open();
+  int openFound(const FileFacts& found, bool& readOnly);
   bool admits(int fd, const FileIdentity& identity);
-  int replace(int original);
+  void writeAfterStandardOutput(int fd);
+  void writeOverRegularFile(int fd, const FileFacts& facts, bool readOnly);
+  int replaceWhole(int original);
   int reopenForWriting(int fd);
-  void writeInPlaceLater(int fd);
-  void copyInPlace(int from, int to);
+  void writeInPlace(int fd);
   void replaceInPlace();
   void commitReplacement();
   void abandonReplacement();
@@ -98,7 +76,7 @@ class CheckedOutput : public OutputFile {
   OutputGuard guard_;
   bool opened_ = false;  // step 2 has been taken, whatever came of it
   bool placeFound_ = false;
-  bool toStandardOutput_ = false;  // the report goes after the decisions
+  bool toStandardOutput_ = false;  // the output goes after what standard output wrote
   Refusal refusal_ = Refusal::none;
   FilePlace place_;
   enum class Found { unknown, nothing, file };
@@ -107,7 +85,7 @@ class CheckedOutput : public OutputFile {
   FileIdentity checked_;                 // the file checked at step 2, or none
   int checkedFile_ = -1;                 // that file, open until it is replaced
   Replacement replacement_;
-  int inPlace_ = -1;  // the old file, to be written over at commit()
+  InPlaceWrite inPlace_;
   int leftoverError_ = 0;
   char leftover_[kBesideNameSize] = {};
 };
