@@ -3,7 +3,7 @@
 //
 // Converts a sheet saved as CSV into the course file or the enrollment file
 // that enroll reads, or refuses, naming the row, and writes nothing. The
-// output is written as enroll writes its report (files/report_file.h):
+// output is written as enroll writes its report (files/checked_output.h):
 // whole or not at all, never over the sheet, and only over a file of the
 // kind being written. Exit status: 0 converted, 1 refused, 2 a wrong
 // command line.
@@ -18,9 +18,9 @@
 #include "csv/course_output.h"
 #include "csv/messages.h"
 #include "csv/output_shapes.h"
+#include "files/checked_output.h"
 #include "files/output_file.h"
-#include "files/report_file.h"
-#include "files/report_guard.h"
+#include "files/output_guard.h"
 #include "platform/descriptor.h"
 #include "platform/process.h"
 
@@ -125,7 +125,7 @@ bool readArguments(int argc, char* argv[], Arguments& arguments) {
 }
 
 // Says why the output was not written; it is as it was.
-int refuseOutput(const Arguments& arguments, ReportFile& output) {
+int refuseOutput(const Arguments& arguments, CheckedOutput& output) {
   if (output.refusal() != Refusal::none) {
     sayOutputRefusal(arguments.output, output.refusal(), arguments.options.kind);
   } else {
@@ -138,7 +138,7 @@ int refuseOutput(const Arguments& arguments, ReportFile& output) {
 }
 
 // Converts the sheet open on sheet into output, checked already.
-int convert(const Arguments& arguments, int sheet, ReportFile& output) {
+int convert(const Arguments& arguments, int sheet, CheckedOutput& output) {
   const ConversionOptions& options = arguments.options;
   SheetText text(readDescriptor, &sheet, options.windows1252);
   Conversion conversion;
@@ -192,12 +192,12 @@ int enrollCsv(int argc, char* argv[]) {
     sayFileFailure(arguments.sheet, lastError());
     return kRefused;
   }
-  // The sheet stands where enroll's guard keeps its course file: the output
-  // is refused when it is the sheet, by any name.
-  const ReportGuard guard(sheet, -1, -1,
+  // The sheet is the guard's first input: the output is refused when it is
+  // the sheet, by any name.
+  const OutputGuard guard(sheet, -1, -1,
                           arguments.options.kind == SheetKind::courses ? judgeAsCourseFile : judgeAsEnrollmentFile);
-  ReportFile output(arguments.output, guard);
-  const int status = output.checkBeforeRun() ? convert(arguments, sheet, output) : refuseOutput(arguments, output);
+  CheckedOutput output(arguments.output, guard);
+  const int status = output.check() ? convert(arguments, sheet, output) : refuseOutput(arguments, output);
   closeDescriptor(sheet);
   return status;
 }

@@ -167,11 +167,11 @@ void sayOutputRefusal(const char* path, Refusal refusal, SheetKind kind) {
   switch (refusal) {
     case Refusal::none:
       return;
-    case Refusal::courseFile:  // the guard holds the sheet where enroll's guard holds its course file
-    case Refusal::enrollmentFile:
+    case Refusal::firstInput:  // the sheet is the guard's first input
+    case Refusal::secondInput:
       reason = "is the sheet; name another file for the output";
       break;
-    case Refusal::notAReport:
+    case Refusal::otherKind:
       reason = kind == SheetKind::courses ? "exists and is not a course file" : "exists and is not an enrollment file";
       advice = kRemoveOrNameAnother;
       break;

@@ -13,7 +13,7 @@
 
 #include "csv/column_choice.h"
 #include "csv/conversion.h"
-#include "files/report_guard.h"
+#include "files/output_guard.h"
 
 // The usage lines, after "enroll-csv: " and the problem with the command
 // line, on standard error.

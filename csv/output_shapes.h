@@ -19,7 +19,7 @@
 
 #include <cstddef>
 
-#include "files/report_guard.h"
+#include "files/output_guard.h"
 
 class CourseFileShape {
  public:

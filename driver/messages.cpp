@@ -81,13 +81,13 @@ void describeRefusal(MessageLine& line, Refusal refusal) {
   switch (refusal) {
     case Refusal::none:
       return;
-    case Refusal::courseFile:
+    case Refusal::firstInput:
       line.add("is the course file");
       return;
-    case Refusal::enrollmentFile:
+    case Refusal::secondInput:
       line.add("is the enrollment file");
       return;
-    case Refusal::notAReport:
+    case Refusal::otherKind:
       line.add("exists and is not a report").add(kRemoveOrNameAnother);
       return;
     case Refusal::unreadable:

@@ -75,7 +75,7 @@ TEST(MessagesTest, EachFileSaysItsFirstFailureOrItsWarning) {
   cases.push_back({"a report changed under the run", changed,
                    "enroll: r.txt: changed while the run was under way; the report was not written\n", 1});
   RunEnd intoInput = ended(RunStatus::notRun);
-  intoInput.outputRefusal = Refusal::enrollmentFile;
+  intoInput.outputRefusal = Refusal::secondInput;
   cases.push_back(
       {"standard output on the requests", intoInput, "enroll: standard output: is the enrollment file\n", 1});
   RunEnd lost = ended(RunStatus::completed);
@@ -107,7 +107,7 @@ TEST(MessagesTest, EachFileSaysItsFirstFailureOrItsWarning) {
   RunEnd several = ended(RunStatus::inputFailed);
   several.enrollmentError = EIO;
   several.reportError = ENOMEM;
-  several.refusal = Refusal::notAReport;  // the refusal is what stopped the report
+  several.refusal = Refusal::otherKind;  // the refusal is what stopped the report
   cases.push_back({"failures of two files", several,
                    std::string("enroll: e.txt: ") + std::strerror(EIO) +
                        "\nenroll: r.txt: exists and is not a report; remove it or name another file\n",

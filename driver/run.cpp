@@ -7,11 +7,12 @@
 
 #include "catalogue/course_table.h"
 #include "driver/messages.h"
+#include "files/checked_output.h"
 #include "files/input_file.h"
 #include "files/output_file.h"
-#include "files/report_file.h"
 #include "platform/progress_line.h"
 #include "report/report.h"
+#include "report/report_judge.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ struct LoadProgress {
 
 // The three stages over the open files, with the progress of a long load
 // shown; an input that went bad without a failure of its file becomes one.
-RunOutcome runOverStreams(InputFile& courseFile, InputFile& enrollmentFile, ReportFile& report,
+RunOutcome runOverStreams(InputFile& courseFile, InputFile& enrollmentFile, CheckedOutput& report,
                           const char* coursePath) {
   std::istream coursesIn(&courseFile);
   std::istream enrollmentIn(&enrollmentFile);
@@ -97,7 +98,7 @@ RunOutcome runOverStreams(InputFile& courseFile, InputFile& enrollmentFile, Repo
 }
 
 // Notes in end how each file ended, once it is closed.
-void noteHowFilesEnded(const InputFile& courseFile, const InputFile& enrollmentFile, const ReportFile& report,
+void noteHowFilesEnded(const InputFile& courseFile, const InputFile& enrollmentFile, const CheckedOutput& report,
                        const OutputFile& standardOutput, RunEnd& end) {
   end.courseError = courseFile.error();
   end.enrollmentError = enrollmentFile.error();
@@ -129,11 +130,10 @@ int runOverFiles(const char* coursePath, const char* enrollmentPath, const char*
   enrollmentFile.open(enrollmentPath);
   // Standard output and the report are checked before anything is decided,
   // and the report is touched only once every request is.
-  const ReportGuard guard(courseFile.descriptor(), enrollmentFile.descriptor(), kStandardOutput);
-  ReportFile report(reportPath, guard);
+  const OutputGuard guard(courseFile.descriptor(), enrollmentFile.descriptor(), kStandardOutput, judgeAsReport);
+  CheckedOutput report(reportPath, guard);
   end.outputRefusal = guard.refusalOfStandardOutput();
-  if (!courseFile.failed() && !enrollmentFile.failed() && end.outputRefusal == Refusal::none &&
-      report.checkBeforeRun()) {
+  if (!courseFile.failed() && !enrollmentFile.failed() && end.outputRefusal == Refusal::none && report.check()) {
     end.run = runOverStreams(courseFile, enrollmentFile, report, coursePath);
   }
   courseFile.close();

@@ -13,7 +13,7 @@
 #include "catalogue/course_file.h"
 #include "enrollment/enrollment.h"
 #include "files/input_file.h"
-#include "files/report_guard.h"
+#include "files/output_guard.h"
 
 // How a run ended: completed, or why it stopped. A run that stopped wrote
 // nothing to the report; one that stopped on the course file decided nothing,

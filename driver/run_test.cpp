@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "files/checked_output.h"
 #include "files/input_file.h"
-#include "files/report_file.h"
+#include "report/report_judge.h"
 #include "tests/support/capture_stdout.h"
 #include "tests/support/scratch_folder.h"
 
@@ -126,7 +127,7 @@ TEST(RunEnrollmentTest, ReadErrorStopsTheRunBeforeAnythingCutOff) {
     ASSERT_TRUE(courseFile.open(FailingSource::read, &courses)) << c.what;
     ASSERT_TRUE(enrollmentFile.open(FailingSource::read, &requests)) << c.what;
     const std::string reportPath = folder.path("report.txt");
-    ReportFile reportFile(reportPath.c_str(), ReportGuard(-1, -1, -1));
+    CheckedOutput reportFile(reportPath.c_str(), OutputGuard(-1, -1, -1, judgeAsReport));
     std::istream coursesIn(&courseFile);
     std::istream enrollmentIn(&enrollmentFile);
     std::ostream reportOut(&reportFile);

@@ -1,5 +1,5 @@
 // The verdict on what a regular file holds, for a guard's judge
-// (files/report_guard.h): read from its start through a Shape that tells
+// (files/output_guard.h): read from its start through a Shape that tells
 // the lines of the kind of file that may be written over from any other
 // text.
 //
@@ -14,7 +14,7 @@
 #include <cerrno>
 #include <cstddef>
 
-#include "files/report_guard.h"
+#include "files/output_guard.h"
 #include "platform/descriptor.h"
 
 // Whether the regular file open on fd is empty or holds what Shape accepts,
@@ -28,7 +28,7 @@ Verdict verdictOnContents(int fd) {
   const long long size = sizeFromStart(fd);
   if (size <= 0) {
     if (size < 0) {
-      verdict.refusal = Refusal::notAReport;  // it cannot even seek
+      verdict.refusal = Refusal::otherKind;  // it cannot even seek
     }
     return verdict;
   }
@@ -50,7 +50,7 @@ Verdict verdictOnContents(int fd) {
     return verdict;
   }
   if (count > 0 || !shape.holds()) {
-    verdict.refusal = Refusal::notAReport;
+    verdict.refusal = Refusal::otherKind;
     return verdict;
   }
   // Read to its end: whatever comes next is written from the start.

@@ -13,7 +13,7 @@ OutputFile::~OutputFile() { close(); }
 void OutputFile::writeTo(int fd, bool owned) {
   fd_ = fd;
   owned_ = owned;
-  console_ = isConsole(fd);  // a report may be CON too
+  console_ = isConsole(fd);  // an output file may be CON too
   setp(buffer_.data(), buffer_.data() + buffer_.size());
 }
 

@@ -49,9 +49,9 @@ class OutputFile : public std::streambuf {
 
   // Writes out what the buffer holds, as a flush of the stream does, but
   // with no virtual call, and, where one write takes it all (most often),
-  // with no call but the write (writeSome): a decision line is flushed each
-  // time, and a call beside the system's costs more than the rest of the
-  // flush. Returns true when nothing ever failed.
+  // with no call but the write (writeSome): a writer that flushes each line
+  // pays for every call beside the system's, and one costs more than the
+  // rest of the flush. Returns true when nothing ever failed.
   bool flush() {
     if (fd_ < 0 || error_ != 0 || console_ || pptr() == pbase()) {
       return fd_ < 0 ? error_ == 0 : writeOut();

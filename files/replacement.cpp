@@ -27,7 +27,7 @@ int Replacement::begin(const FilePlace& place) {
 PlaceResult Replacement::commit(const FileIdentity& checked) {
   // A signal between the rename and forgetting the new file's name would
   // remove what has that name then: the old file, or another that was moved
-  // to the report's name and swapped back.
+  // to the target's name and swapped back.
   holdFatalSignals();
   const PlaceResult renamed = renameInPlace(*place_, name_, kept_, checked);
   if (renamed.done()) {

@@ -1,4 +1,4 @@
-#include "files/report_file.h"
+#include "files/checked_output.h"
 
 #include <gtest/gtest.h>
 
@@ -12,21 +12,22 @@
 #include "files/input_file.h"
 #include "files/output_file.h"
 #include "platform/descriptor.h"
+#include "tests/support/quoted_lines.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/text_mode.h"
 
 namespace {
 
-// A guard of a run with no inputs open and standard output elsewhere.
-ReportGuard noInputs() { return ReportGuard(-1, -1, -1); }
+// A guard with no inputs open and standard output elsewhere.
+OutputGuard noInputs() { return OutputGuard(-1, -1, -1, judgeAsQuotedLines); }
 
-TEST(ReportFileTest, TheFileIsTouchedOnlyAtTheFirstLineOrTheCommit) {
+TEST(CheckedOutputTest, TheFileIsTouchedOnlyAtTheFirstLineOrTheCommit) {
   enum class End { outOfScope, rollBack, commit };
   struct Scenario {
     const char* what;
     const char* before;  // nullptr: there is no file yet
-    bool checked;        // checkBeforeRun() first
-    const char* line;    // a report line written, or nullptr
+    bool checked;        // check() first
+    const char* line;    // a line written, or nullptr
     End end;
     const char* after;  // nullptr: there is no file afterwards
   };
@@ -35,24 +36,24 @@ TEST(ReportFileTest, TheFileIsTouchedOnlyAtTheFirstLineOrTheCommit) {
       {"rolled back unchecked", "\"old\",1\n", false, nullptr, End::rollBack, "\"old\",1\n"},
       {"missing, checked and rolled back", nullptr, true, nullptr, End::rollBack, nullptr},
       {"written, then rolled back", "\"old\",1\n", true, "\"A\",1", End::rollBack, "\"old\",1\n"},
-      {"a report of no course is still made", "\"old\",1\n", false, nullptr, End::commit, ""},
+      {"an output of no line is still made", "\"old\",1\n", false, nullptr, End::commit, ""},
       {"replaced whole, at the commit", "\"old\",1\n", false, "\"A\",1", End::commit, "\"A\",1\n"},
       {"created by the commit", nullptr, false, nullptr, End::commit, ""},
       {"created with its line", nullptr, true, "\"A\",1", End::commit, "\"A\",1\n"},
   };
   for (const Scenario& s : scenarios) {
     const ScratchFolder folder;
-    const std::string path = s.before != nullptr ? folder.write("report.txt", s.before) : folder.path("report.txt");
+    const std::string path = s.before != nullptr ? folder.write("output.txt", s.before) : folder.path("output.txt");
     const auto holds = [&]() -> std::string {
-      return std::filesystem::exists(path) ? folder.read("report.txt") : std::string("(none)");
+      return std::filesystem::exists(path) ? folder.read("output.txt") : std::string("(none)");
     };
     const std::string before = holds();
     {
-      ReportFile report(path.c_str(), noInputs());
+      CheckedOutput output(path.c_str(), noInputs());
       if (s.checked) {
-        EXPECT_TRUE(report.checkBeforeRun()) << s.what;
+        EXPECT_TRUE(output.check()) << s.what;
       }
-      std::ostream out(&report);
+      std::ostream out(&output);
       if (s.line != nullptr) {
         out << s.line << std::endl;
       }
@@ -61,14 +62,14 @@ TEST(ReportFileTest, TheFileIsTouchedOnlyAtTheFirstLineOrTheCommit) {
         case End::outOfScope:
           break;
         case End::rollBack:
-          report.rollBack();
+          output.rollBack();
           break;
         case End::commit:
-          EXPECT_TRUE(report.commit()) << s.what;
+          EXPECT_TRUE(output.commit()) << s.what;
           break;
       }
     }
-    // What the run did not write stays byte for byte; what it wrote is text.
+    // What was not written stays byte for byte; what it wrote is text.
     const bool kept = s.after != nullptr && s.before != nullptr && std::string(s.after) == s.before;
     EXPECT_EQ(holds(), s.after == nullptr ? std::string("(none)") : kept ? s.after : asWritten(s.after)) << s.what;
     // and no new file is left beside it.
@@ -77,69 +78,69 @@ TEST(ReportFileTest, TheFileIsTouchedOnlyAtTheFirstLineOrTheCommit) {
   }
 }
 
-// A report of two names is written in place, so that both show it: the
-// whole of it, and nothing of a longer old report after it.
-TEST(ReportFileTest, AReportOfTwoNamesIsWrittenInPlaceWithNothingOfTheOldAfterIt) {
+// An output of two names is written in place, so that both show it: the
+// whole of it, and nothing of a longer old one after it.
+TEST(CheckedOutputTest, AnOutputOfTwoNamesIsWrittenInPlaceWithNothingOfTheOldAfterIt) {
   const ScratchFolder folder;
-  const std::string path = folder.write("report.txt", "\"A-COURSE-OF-A-LONG-NAME\",12\n\"ANOTHER\",3\n");
+  const std::string path = folder.write("output.txt", "\"A-COURSE-OF-A-LONG-NAME\",12\n\"ANOTHER\",3\n");
   std::error_code linked;
   std::filesystem::create_hard_link(path, folder.path("second-name.txt"), linked);
   if (linked) {
     GTEST_SKIP() << "this file system makes no hard links: " << linked.message();
   }
-  ReportFile report(path.c_str(), noInputs());
-  EXPECT_TRUE(report.checkBeforeRun());
-  std::ostream out(&report);
+  CheckedOutput output(path.c_str(), noInputs());
+  EXPECT_TRUE(output.check());
+  std::ostream out(&output);
   out << "\"A\",1" << std::endl;
-  EXPECT_TRUE(report.commit());
-  EXPECT_EQ(folder.read("report.txt"), asWritten("\"A\",1\n"));
+  EXPECT_TRUE(output.commit());
+  EXPECT_EQ(folder.read("output.txt"), asWritten("\"A\",1\n"));
   EXPECT_EQ(folder.read("second-name.txt"), asWritten("\"A\",1\n"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path("")), {}), 2);
 }
 
-TEST(ReportFileTest, FailureToOpenIsKept) {
+TEST(CheckedOutputTest, FailureToOpenIsKept) {
   const ScratchFolder folder;
-  const std::string inMissingFolder = folder.path("no such folder/report.txt");
-  ReportFile report(inMissingFolder.c_str(), noInputs());
-  EXPECT_FALSE(report.checkBeforeRun());  // found before anything is decided
-  EXPECT_EQ(report.error(), ENOENT);
-  std::ostream out(&report);
+  const std::string inMissingFolder = folder.path("no such folder/output.txt");
+  CheckedOutput output(inMissingFolder.c_str(), noInputs());
+  EXPECT_FALSE(output.check());  // found at the check, before any line
+  EXPECT_EQ(output.error(), ENOENT);
+  std::ostream out(&output);
   out << "\"A\",1" << std::endl;
   EXPECT_TRUE(out.bad());
-  EXPECT_FALSE(report.commit());
-  EXPECT_EQ(report.error(), ENOENT);
-  EXPECT_EQ(report.refusal(), Refusal::none);
+  EXPECT_FALSE(output.commit());
+  EXPECT_EQ(output.error(), ENOENT);
+  EXPECT_EQ(output.refusal(), Refusal::none);
 }
 
-TEST(ReportFileTest, TheOpenFileIsCheckedAgainAndARefusedOneKeepsWhatItHolds) {
+TEST(CheckedOutputTest, TheOpenFileIsCheckedAgainAndARefusedOneKeepsWhatItHolds) {
   const ScratchFolder folder;
   const std::string requests = folder.write("requests.txt", "A Al\n");
-  const std::string report = folder.write("report.txt", "\"A\",1\n");
-  InputFile enrollmentFile;
-  ASSERT_TRUE(enrollmentFile.open(requests.c_str()));
-  const ReportGuard guard(-1, enrollmentFile.descriptor(), -1);
+  const std::string output = folder.write("output.txt", "\"A\",1\n");
+  InputFile secondInput;
+  ASSERT_TRUE(secondInput.open(requests.c_str()));
+  const OutputGuard guard(-1, secondInput.descriptor(), -1, judgeAsQuotedLines);
 
-  // Checked while it was a report; by the time it is written it is notes.
-  ReportFile becameNotes(report.c_str(), guard);
-  EXPECT_TRUE(becameNotes.checkBeforeRun());
-  folder.write("report.txt", "\"A\",1\nmy notes\n");
+  // Checked while it was of the kind; by the time it is written it is notes.
+  CheckedOutput becameNotes(output.c_str(), guard);
+  EXPECT_TRUE(becameNotes.check());
+  folder.write("output.txt", "\"A\",1\nmy notes\n");
   std::ostream out(&becameNotes);
   out << "\"C\",2" << std::endl;
   EXPECT_FALSE(becameNotes.commit());
-  EXPECT_EQ(becameNotes.refusal(), Refusal::notAReport);
+  EXPECT_EQ(becameNotes.refusal(), Refusal::otherKind);
   EXPECT_EQ(becameNotes.error(), 0);
-  EXPECT_EQ(folder.read("report.txt"), "\"A\",1\nmy notes\n");
+  EXPECT_EQ(folder.read("output.txt"), "\"A\",1\nmy notes\n");
 
-  // Refused before the run: the refusal is the report's, once.
-  ReportFile input(requests.c_str(), guard);
-  EXPECT_FALSE(input.checkBeforeRun());
-  EXPECT_EQ(input.refusal(), Refusal::enrollmentFile);
+  // Refused at the check: the refusal is kept, once.
+  CheckedOutput input(requests.c_str(), guard);
+  EXPECT_FALSE(input.check());
+  EXPECT_EQ(input.refusal(), Refusal::secondInput);
   input.rollBack();
-  EXPECT_EQ(input.refusal(), Refusal::enrollmentFile);
+  EXPECT_EQ(input.refusal(), Refusal::secondInput);
   EXPECT_EQ(folder.read("requests.txt"), "A Al\n");
 }
 
-TEST(ReportFileTest, StandardOutputsFileGetsTheReportAfterWhatItHolds) {
+TEST(CheckedOutputTest, StandardOutputsFileGetsTheOutputAfterWhatItHolds) {
   const ScratchFolder folder;
   const std::string shared = folder.write("shared.txt", "");
   OutputFile standardOutput;
@@ -147,11 +148,11 @@ TEST(ReportFileTest, StandardOutputsFileGetsTheReportAfterWhatItHolds) {
   std::ostream decisions(&standardOutput);
   decisions << "first" << std::endl;
   {
-    ReportFile report(shared.c_str(), ReportGuard(-1, -1, standardOutput.descriptor()));
-    EXPECT_TRUE(report.checkBeforeRun());
-    std::ostream out(&report);
+    CheckedOutput output(shared.c_str(), OutputGuard(-1, -1, standardOutput.descriptor(), judgeAsQuotedLines));
+    EXPECT_TRUE(output.check());
+    std::ostream out(&output);
     out << "second" << std::endl;
-    EXPECT_TRUE(report.commit());
+    EXPECT_TRUE(output.commit());
   }
   decisions << "third" << std::endl;  // standard output is still open
   EXPECT_TRUE(standardOutput.close());

@@ -1,4 +1,4 @@
-#include "files/report_guard.h"
+#include "files/output_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -8,54 +8,55 @@
 #include "files/input_file.h"
 #include "platform/descriptor.h"
 #include "platform/file_identity.h"
+#include "tests/support/quoted_lines.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/unprivileged.h"
 
 namespace {
 
-// One run's files: two inputs open for reading and a file open as standard
+// An output's files: two inputs open for reading and a file open as standard
 // output would be.
-struct RunFiles {
-  explicit RunFiles(const ScratchFolder& folder)
-      : coursePath(folder.write("courses.txt", "1\nA 5\n")),
-        enrollmentPath(folder.write("requests.txt", "A Al\n")),
+struct GuardedFiles {
+  explicit GuardedFiles(const ScratchFolder& folder)
+      : firstPath(folder.write("courses.txt", "1\nA 5\n")),
+        secondPath(folder.write("requests.txt", "A Al\n")),
         outputPath(folder.write("decisions.txt", "Al has enrolled in A\n")) {
-    courseFile.open(coursePath.c_str());
-    enrollmentFile.open(enrollmentPath.c_str());
+    firstInput.open(firstPath.c_str());
+    secondInput.open(secondPath.c_str());
     output.open(outputPath.c_str());
   }
-  ReportGuard guard() const {
-    return ReportGuard(courseFile.descriptor(), enrollmentFile.descriptor(), output.descriptor());
+  OutputGuard guard() const {
+    return OutputGuard(firstInput.descriptor(), secondInput.descriptor(), output.descriptor(), judgeAsQuotedLines);
   }
-  std::string coursePath;
-  std::string enrollmentPath;
+  std::string firstPath;
+  std::string secondPath;
   std::string outputPath;
-  InputFile courseFile;
-  InputFile enrollmentFile;
+  InputFile firstInput;
+  InputFile secondInput;
   InputFile output;  // only its descriptor is used
 };
 
-TEST(ReportGuardTest, RefusesTheInputsAndAnythingButAReport) {
+TEST(OutputGuardTest, RefusesTheInputsAndAnythingOfAnotherKind) {
   const ScratchFolder folder;
-  const RunFiles run(folder);
+  const GuardedFiles files(folder);
   folder.write("notes.txt", "\"A\",1\nmy notes\n");
-  folder.write("report.txt", "\"A\",1\r\n\r\n\"B\",0");
+  folder.write("quoted.txt", "\"A\",1\r\n\r\n\"B\",0");
   folder.write("empty.txt", "");
   std::filesystem::create_directory(folder.path("folder"));
   std::error_code linkError;
-  std::filesystem::create_hard_link(run.enrollmentPath, folder.path("hard-link.txt"), linkError);
-  const ReportGuard guard = run.guard();
+  std::filesystem::create_hard_link(files.secondPath, folder.path("hard-link.txt"), linkError);
+  const OutputGuard guard = files.guard();
   struct Case {
     const char* name;
     Refusal refusal;
   };
   const Case cases[] = {
-      {"courses.txt", Refusal::courseFile},
-      {"requests.txt", Refusal::enrollmentFile},
-      {"./requests.txt", Refusal::enrollmentFile},  // the file counts, not the name
-      {"decisions.txt", Refusal::none},             // standard output's: the report goes after
-      {"notes.txt", Refusal::notAReport},
-      {"report.txt", Refusal::none},
+      {"courses.txt", Refusal::firstInput},
+      {"requests.txt", Refusal::secondInput},
+      {"./requests.txt", Refusal::secondInput},  // the file counts, not the name
+      {"decisions.txt", Refusal::none},          // standard output's: the output goes after
+      {"notes.txt", Refusal::otherKind},
+      {"quoted.txt", Refusal::none},
       {"empty.txt", Refusal::none},
       {"missing.txt", Refusal::none},
       {"folder", Refusal::none},  // opening it for writing says what is wrong
@@ -64,34 +65,36 @@ TEST(ReportGuardTest, RefusesTheInputsAndAnythingButAReport) {
     EXPECT_EQ(guard.verdictOnPath(folder.path(c.name).c_str()).refusal, c.refusal) << c.name;
   }
   if (!linkError) {
-    EXPECT_EQ(guard.verdictOnPath(folder.path("hard-link.txt").c_str()).refusal, Refusal::enrollmentFile);
+    EXPECT_EQ(guard.verdictOnPath(folder.path("hard-link.txt").c_str()).refusal, Refusal::secondInput);
   }
   // Checking changes nothing.
   EXPECT_EQ(folder.read("notes.txt"), "\"A\",1\nmy notes\n");
   EXPECT_FALSE(std::filesystem::exists(folder.path("missing.txt")));
 }
 
-TEST(ReportGuardTest, StandardOutputMayNotBeAnInput) {
+TEST(OutputGuardTest, StandardOutputMayNotBeAnInput) {
   const ScratchFolder folder;
-  const RunFiles run(folder);
+  const GuardedFiles files(folder);
   InputFile decisions;
-  ASSERT_TRUE(decisions.open(run.outputPath.c_str()));
-  EXPECT_EQ(run.guard().refusalOfStandardOutput(), Refusal::none);
-  EXPECT_EQ(ReportGuard(run.courseFile.descriptor(), run.enrollmentFile.descriptor(), run.courseFile.descriptor())
+  ASSERT_TRUE(decisions.open(files.outputPath.c_str()));
+  EXPECT_EQ(files.guard().refusalOfStandardOutput(), Refusal::none);
+  EXPECT_EQ(OutputGuard(files.firstInput.descriptor(), files.secondInput.descriptor(), files.firstInput.descriptor(),
+                        judgeAsQuotedLines)
                 .refusalOfStandardOutput(),
-            Refusal::courseFile);
-  EXPECT_EQ(ReportGuard(run.courseFile.descriptor(), run.enrollmentFile.descriptor(), run.enrollmentFile.descriptor())
+            Refusal::firstInput);
+  EXPECT_EQ(OutputGuard(files.firstInput.descriptor(), files.secondInput.descriptor(), files.secondInput.descriptor(),
+                        judgeAsQuotedLines)
                 .refusalOfStandardOutput(),
-            Refusal::enrollmentFile);
-  EXPECT_EQ(ReportGuard(-1, -1, -1).refusalOfStandardOutput(), Refusal::none);
+            Refusal::secondInput);
+  EXPECT_EQ(OutputGuard(-1, -1, -1, judgeAsQuotedLines).refusalOfStandardOutput(), Refusal::none);
 }
 
-TEST(ReportGuardTest, AFileThatCannotBeReadIsNotKnownToBeAReport) {
+TEST(OutputGuardTest, AFileThatCannotBeReadIsNotKnownToBeOfTheKind) {
   const ScratchFolder folder;
   const std::string locked = folder.write("locked.txt", "\"A\",1\n");
   const std::string empty = folder.write("empty.txt", "");
-  const ReportGuard guard(-1, -1, -1);
-  // Open for writing only, as a report that may be written but not read is:
+  const OutputGuard guard(-1, -1, -1, judgeAsQuotedLines);
+  // Open for writing only, as a file that may be written but not read is:
   // whoever runs it, reading it to tell fails.
   const int writeOnly = openForWritingOnly(locked.c_str());
   ASSERT_GE(writeOnly, 0);
@@ -116,12 +119,12 @@ TEST(ReportGuardTest, AFileThatCannotBeReadIsNotKnownToBeAReport) {
   });
 }
 
-TEST(ReportGuardTest, InputsThatAreNotOpenMatchNothing) {
+TEST(OutputGuardTest, InputsThatAreNotOpenMatchNothing) {
   const ScratchFolder folder;
-  const std::string report = folder.write("report.txt", "\"A\",1\n");
-  const ReportGuard guard(-1, -1, -1);
-  EXPECT_EQ(guard.verdictOnPath(report.c_str()).refusal, Refusal::none);
-  EXPECT_EQ(guard.verdictOnPath(folder.write("notes.txt", "notes\n").c_str()).refusal, Refusal::notAReport);
+  const std::string quoted = folder.write("quoted.txt", "\"A\",1\n");
+  const OutputGuard guard(-1, -1, -1, judgeAsQuotedLines);
+  EXPECT_EQ(guard.verdictOnPath(quoted.c_str()).refusal, Refusal::none);
+  EXPECT_EQ(guard.verdictOnPath(folder.write("notes.txt", "notes\n").c_str()).refusal, Refusal::otherKind);
 }
 
 }  // namespace

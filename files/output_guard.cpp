@@ -1,33 +1,29 @@
-#include "files/report_guard.h"
+#include "files/output_guard.h"
 
 #include <cerrno>
 
-#include "files/contents_verdict.h"
 #include "platform/descriptor.h"
-#include "report/report_shape.h"
 
-Verdict judgeAsReport(int fd) { return verdictOnContents<ReportShape>(fd); }
-
-ReportGuard::ReportGuard(int courseFile, int enrollmentFile, int standardOutput, ContentsJudge judge)
+OutputGuard::OutputGuard(int firstInput, int secondInput, int standardOutput, ContentsJudge judge)
     : judge_(judge),
-      courseFile_(identityOfDescriptor(courseFile)),
-      enrollmentFile_(identityOfDescriptor(enrollmentFile)),
+      firstInput_(identityOfDescriptor(firstInput)),
+      secondInput_(identityOfDescriptor(secondInput)),
       standardOutputFile_(identityOfDescriptor(standardOutput)),
       standardOutput_(standardOutput) {}
 
-Refusal ReportGuard::refusalAsInput(const FileIdentity& identity) const {
-  if (sameRegularFile(identity, courseFile_)) {
-    return Refusal::courseFile;
+Refusal OutputGuard::refusalAsInput(const FileIdentity& identity) const {
+  if (sameRegularFile(identity, firstInput_)) {
+    return Refusal::firstInput;
   }
-  if (sameRegularFile(identity, enrollmentFile_)) {
-    return Refusal::enrollmentFile;
+  if (sameRegularFile(identity, secondInput_)) {
+    return Refusal::secondInput;
   }
   return Refusal::none;
 }
 
-Refusal ReportGuard::refusalOfStandardOutput() const { return refusalAsInput(standardOutputFile_); }
+Refusal OutputGuard::refusalOfStandardOutput() const { return refusalAsInput(standardOutputFile_); }
 
-Verdict ReportGuard::verdictOn(int fd, const FileIdentity& identity) const {
+Verdict OutputGuard::verdictOn(int fd, const FileIdentity& identity) const {
   Verdict verdict;
   verdict.refusal = refusalAsInput(identity);
   if (verdict.refusal != Refusal::none || !identity.regular || isStandardOutput(identity)) {
@@ -36,7 +32,7 @@ Verdict ReportGuard::verdictOn(int fd, const FileIdentity& identity) const {
   return judge_(fd);
 }
 
-Verdict ReportGuard::verdictOnPath(const char* path) const {
+Verdict OutputGuard::verdictOnPath(const char* path) const {
   FilePlace place;
   const PlaceResult found = findPlace(path, place);
   Verdict verdict;
@@ -49,13 +45,13 @@ Verdict ReportGuard::verdictOnPath(const char* path) const {
   return verdict;
 }
 
-Verdict ReportGuard::verdictOnPlace(const FilePlace& place) const {
+Verdict OutputGuard::verdictOnPlace(const FilePlace& place) const {
   errno = 0;
   const int fd = openRegularFileInPlace(place);
   if (fd < 0) {
     Verdict verdict;
-    // A file that is there but may not be read cannot be known to be a
-    // report; an empty one has nothing to lose.
+    // A file that is there but may not be read cannot be known to be of
+    // the kind; an empty one has nothing to lose.
     if (errno == EBUSY) {
       verdict.refusal = Refusal::inUse;
       return verdict;

@@ -1,23 +1,24 @@
-#include "files/report_file.h"
+#include "files/checked_output.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "files/writable_place.h"
 #include "platform/descriptor.h"
 #include "platform/file_attributes.h"
-#include "platform/process.h"
 
-ReportFile::ReportFile(const char* path, const ReportGuard& guard) : path_(path), guard_(guard) {}
+CheckedOutput::CheckedOutput(const char* path, const OutputGuard& guard) : path_(path), guard_(guard) {}
 
-ReportFile::~ReportFile() {
+CheckedOutput::~CheckedOutput() {
   rollBack();
   closePlace(place_);
 }
 
-// Finds the report's folder and name, once for the whole run; false, with
-// the refusal or failure kept, when there is no place to write it.
-bool ReportFile::findPlaceOnce() {
+// Finds the output's folder and name, once for the whole life of the
+// output, its links followed under the rule of platform/file_place.h; false,
+// with the refusal or failure kept, when there is no place to write it.
+bool CheckedOutput::findPlaceOnce() {
   placeFound_ = true;
   const PlaceResult found = findPlace(path_, place_);
   if (found.answer == PlaceAnswer::untrustedLink) {
@@ -25,14 +26,15 @@ bool ReportFile::findPlaceOnce() {
   } else if (!found.done()) {
     fail(found.error);
   } else {
-    // Before the file there is looked at: a run killed while it replaced
-    // it may have left the file that had its name beside it, to be put back.
+    // Before the file there is looked at: a process killed while it
+    // replaced it may have left the file that had its name beside it, to be
+    // put back.
     removeLeftoversInPlace(place_);
   }
   return found.done();
 }
 
-bool ReportFile::checkBeforeRun() {
+bool CheckedOutput::check() {
   if (!findPlaceOnce()) {
     return false;
   }
@@ -48,43 +50,12 @@ bool ReportFile::checkBeforeRun() {
   if (!verdict.allows()) {
     return false;
   }
-  // A report that could be written neither as a new file nor over the old
-  // one fails now, before anything is decided, as its writing would: a
-  // file marked to stay as it is, or one that can only be written in place
-  // (a folder that takes no new file, a file of several names, an owner
-  // that cannot be given) and may not be written.
+  // What is there is kept, so that step 2 sees a file put there since.
   FileIdentity identity;
   const FileFacts facts = factsInPlace(place_, identity);
   foundAtCheck_ = facts.kind == FileKind::missing ? Found::nothing : Found::file;
   foundIdentity_ = identity;
-  const int creatable = mayCreateInPlace(place_);
-  int failure = 0;
-  bool madeNew = facts.kind == FileKind::missing;  // the report is to be a new file
-  if (facts.kind == FileKind::regular && !place_.systemLink) {
-    failure = mayChangeInPlace(place_);
-    const bool inPlace = creatable != 0 || facts.links > 1 || !mayGiveOwnerInPlace(place_);
-    madeNew = !inPlace;
-    const int writable = failure == 0 && inPlace ? mayWriteInPlace(place_) : 0;
-    if (writable != 0) {
-      failure = creatable != 0 ? creatable : writable;
-    }
-  } else if (facts.kind == FileKind::missing || (creatable != 0 && mayWriteInPlace(place_) != 0)) {
-    // Nothing there must be made new; anything else may still be written.
-    failure = creatable;
-  }
-  // Nor can the report be written where the process's limits leave no
-  // descriptor or no byte for it: it needs one for the file it is written
-  // to, and, over a regular file, one more for the old file, held until it
-  // is replaced (or for the scratch file of a report written in place).
-  if (failure == 0) {
-    const bool overRegularFile = facts.kind == FileKind::regular && !place_.systemLink;
-    failure = limitThatStopsNewFiles(overRegularFile ? 2 : 1, overRegularFile || facts.kind == FileKind::missing);
-  }
-  // Nor where a new file is to be made and its file system has no file or
-  // no block left for one.
-  if (failure == 0 && madeNew) {
-    failure = roomForNewFileInPlace(place_);
-  }
+  const int failure = failureToWriteAtAll(place_, facts);
   if (failure != 0) {
     fail(failure);
     return false;
@@ -92,23 +63,25 @@ bool ReportFile::checkBeforeRun() {
   return true;
 }
 
-// Whether the guard lets the report go over the file open on fd; if not, fd
-// is closed and the refusal or failure kept.
-bool ReportFile::admits(int fd, const FileIdentity& identity) {
-  const Verdict verdict = guard_.verdictOn(fd, identity);
-  if (verdict.allows()) {
-    return true;
+// Step 2, taken once, at the first byte or at commit(), whatever comes of
+// it.
+void CheckedOutput::openOnce() {
+  if (!opened_) {
+    opened_ = true;
+    open();
   }
-  refusal_ = verdict.refusal;
-  if (verdict.readError != 0) {
-    fail(verdict.readError);
-  }
-  closeDescriptor(fd);
-  return false;
 }
 
-void ReportFile::open() {
-  opened_ = true;
+// Opens the file at the place, never through a link, judges it again on the
+// open file and begins one of the ways to write it. A regular file of one
+// name, or none, is replaced whole: the output goes to a new file beside it
+// that takes its owner, group, bits and extended attributes. Where no new
+// file can be made there, or that would change what the user sees (a file
+// of several names, an owner or group the process cannot give), it is
+// written in place. A device or a FIFO (whose open waits for its reader) is
+// written as it goes, and standard output's file through standard output's
+// descriptor. Any other failure fails the output, the old file as it was.
+void CheckedOutput::open() {
   if (refusal_ != Refusal::none || error() != 0 || (!placeFound_ && !findPlaceOnce())) {
     return;
   }
@@ -127,19 +100,45 @@ void ReportFile::open() {
     return;
   }
   if (found.kind == FileKind::missing) {
-    const int begun = replace(-1);
+    const int begun = replaceWhole(-1);
     if (begun != 0) {
       fail(begun);
     }
     return;
   }
+  bool readOnly = false;
+  const int fd = openFound(found, readOnly);
+  if (fd < 0) {
+    return;
+  }
+  const FileIdentity identity = identityOfDescriptor(fd);
+  if (!admits(fd, identity)) {
+    return;
+  }
+  if (guard_.isStandardOutput(identity)) {
+    writeAfterStandardOutput(fd);
+    return;
+  }
+  const FileFacts facts = factsOfDescriptor(fd);
+  if (facts.kind != FileKind::regular) {
+    writeTo(fd, true);  // written as it goes: devices, pipes and terminals have nothing to lose
+    return;
+  }
+  checked_ = identity;
+  writeOverRegularFile(fd, facts, readOnly);
+}
+
+// Opens the file found at the place; readOnly tells whether it was opened
+// for reading only. Returns its descriptor, or -1 with the refusal or
+// failure kept.
+int CheckedOutput::openFound(const FileFacts& found, bool& readOnly) {
   errno = 0;
   // A regular file is read only, to be replaced, unless it is to be written
-  // in place (below), or may not be read. A FIFO is opened for writing only,
-  // so that the open waits for a reader.
+  // in place, or may not be read. A FIFO is opened for writing only, so that
+  // the open waits for a reader.
   const bool reading = found.kind == FileKind::regular && !place_.systemLink;
   int fd = reading ? openRegularFileInPlace(place_) : -1;
-  const bool readOnly = fd >= 0;
+  readOnly = fd >= 0;
   if (fd < 0) {
     fd = openInPlace(place_, found.kind == FileKind::fifo);
   }
@@ -150,31 +149,44 @@ void ReportFile::open() {
     } else {
       fail(errno);
     }
-    return;
+    return -1;
   }
   if (isOthersInSharedFolder(place_, fd)) {
     refusal_ = Refusal::placeChanged;
     closeDescriptor(fd);
-    return;
+    return -1;
   }
-  const FileIdentity identity = identityOfDescriptor(fd);
-  if (!admits(fd, identity)) {
-    return;
+  return fd;
+}
+
+// Whether the guard lets the output go over the file open on fd; if not, fd
+// is closed and the refusal or failure kept.
+bool CheckedOutput::admits(int fd, const FileIdentity& identity) {
+  const Verdict verdict = guard_.verdictOn(fd, identity);
+  if (verdict.allows()) {
+    return true;
   }
-  if (guard_.isStandardOutput(identity)) {
-    closeDescriptor(fd);
-    writeTo(guard_.standardOutput());
-    toStandardOutput_ = true;
-    return;
+  refusal_ = verdict.refusal;
+  if (verdict.readError != 0) {
+    fail(verdict.readError);
   }
-  const FileFacts facts = factsOfDescriptor(fd);
-  if (facts.kind != FileKind::regular) {
-    writeTo(fd, true);  // devices, pipes and terminals have nothing to lose
-    return;
-  }
-  checked_ = identity;
+  closeDescriptor(fd);
+  return false;
+}
+
+// Written as it goes to standard output's file, fd, through standard
+// output's descriptor, after what was written there.
+void CheckedOutput::writeAfterStandardOutput(int fd) {
+  closeDescriptor(fd);
+  writeTo(guard_.standardOutput());
+  toStandardOutput_ = true;
+}
+
+// The regular file open on fd, of those facts, replaced whole where it can
+// be, written in place where not.
+void CheckedOutput::writeOverRegularFile(int fd, const FileFacts& facts, bool readOnly) {
   if (facts.links == 1 && !place_.systemLink) {
-    const int begun = replace(fd);
+    const int begun = replaceWhole(fd);
     if (begun == 0) {
       // Held open until the rename, so that no other file can get its
       // number meanwhile and pass for it.
@@ -195,13 +207,35 @@ void ReportFile::open() {
       return;
     }
   }
-  writeInPlaceLater(fd);
+  writeInPlace(fd);
+}
+
+// Begins writing the output to a new file that is to replace the file open
+// on original (-1: none) and takes what the file is besides its bytes.
+// Returns 0, EPERM when those cannot all be given to a new file, or the
+// errno value of the failure to make one.
+int CheckedOutput::replaceWhole(int original) {
+  errno = 0;
+  const int fd = replacement_.begin(place_);
+  if (fd < 0) {
+    return lastError();
+  }
+  // The bits come last, at commit(): a write would clear set-user and
+  // set-group bits.
+  const int kept = original >= 0 ? keepOwnerAndExtendedAttributes(original, fd) : 0;
+  if (kept != 0) {
+    closeDescriptor(fd);
+    abandonReplacement();
+    return EPERM;
+  }
+  writeTo(fd, true);
+  return 0;
 }
 
 // The file checked, open on fd for reading, opened again to be written; fd
 // is closed. Returns the new descriptor, or -1 with the failure or refusal
 // kept when the name no longer leads to that file.
-int ReportFile::reopenForWriting(int fd) {
+int CheckedOutput::reopenForWriting(int fd) {
   errno = 0;
   const int writable = openInPlace(place_, false);
   const int failure = errno;
@@ -222,76 +256,22 @@ int ReportFile::reopenForWriting(int fd) {
   return writable;
 }
 
-// Begins writing the report to a new file that is to replace the file open
-// on original (-1: none) and takes what the file is besides its bytes.
-// Returns 0, EPERM when those cannot all be given to a new file, or the
-// errno value of the failure to make one.
-int ReportFile::replace(int original) {
-  errno = 0;
-  const int fd = replacement_.begin(place_);
-  if (fd < 0) {
-    return lastError();
-  }
-  // The bits come last, at commit(): a write would clear set-user and
-  // set-group bits.
-  const int kept = original >= 0 ? keepOwnerAndExtendedAttributes(original, fd) : 0;
-  if (kept != 0) {
-    closeDescriptor(fd);
-    abandonReplacement();
-    return EPERM;
-  }
-  writeTo(fd, true);
-  return 0;
-}
-
-// The report goes whole to a scratch file first; fd, the old file, is
-// written over only at commit().
-void ReportFile::writeInPlaceLater(int fd) {
-  errno = 0;
-  const int scratch = createScratchFile();
+// The output goes whole to a scratch file; fd, the old file, is written
+// over only at commit().
+void CheckedOutput::writeInPlace(int fd) {
+  const int scratch = inPlace_.begin(fd);
   if (scratch < 0) {
     fail(lastError());
     closeDescriptor(fd);
     return;
   }
-  inPlace_ = fd;
   writeTo(scratch, true);
-}
-
-// Writes the whole file open on from over the file open on to: once no other
-// run writes it in place, room for it reserved first, so that a full disk
-// changes nothing, and no signal let in while the old bytes are being
-// replaced.
-void ReportFile::copyInPlace(int from, int to) {
-  errno = 0;
-  const long long size = sizeFromStart(from);
-  if (size < 0) {
-    fail(lastError());
-    return;
-  }
-  const int locked = lockWhileOpen(to);
-  if (locked != 0) {
-    fail(locked);
-    return;
-  }
-  holdFatalSignals();
-  int failure = reserveSpace(to, size);
-  if (failure == 0) {
-    failure = copyOver(from, to, size);
-  }
-  if (failure == 0 && factsOfDescriptor(to).kind == FileKind::regular) {
-    failure = syncToDisk(to);
-  }
-  releaseFatalSignals();
-  if (failure != 0) {
-    fail(failure);
-  }
 }
 
 // For a rename the system refuses where no new file may take the name (a
 // file mounted on its own): the new file is copied over the old one, which
 // must still be the file checked.
-void ReportFile::replaceInPlace() {
+void CheckedOutput::replaceInPlace() {
   const int fd = openInPlace(place_, false);
   if (fd < 0) {
     fail(lastError());
@@ -300,12 +280,15 @@ void ReportFile::replaceInPlace() {
   if (!sameRegularFile(identityOfDescriptor(fd), checked_)) {
     refusal_ = Refusal::placeChanged;
   } else {
-    copyInPlace(replacement_.kept(), fd);
+    const int copied = copyOverOldFile(replacement_.kept(), fd);
+    if (copied != 0) {
+      fail(copied);
+    }
   }
   closeDescriptor(fd);
 }
 
-void ReportFile::commitReplacement() {
+void CheckedOutput::commitReplacement() {
   // Every byte is written, then the bits given, and all on the disk before
   // the new file takes the old one's name.
   if (OutputFile::sync() == 0 && descriptor() >= 0) {
@@ -322,7 +305,7 @@ void ReportFile::commitReplacement() {
   letGoBeforeRename(checkedFile_);
   // A file checked with one name that has a second one now (a hard link
   // made since) is written over, as such a file found at step 2 is, so that
-  // each name shows the report.
+  // each name shows the output.
   if (error() == 0 && checkedFile_ >= 0 && replacement_.kept() >= 0 && factsOfDescriptor(checkedFile_).links > 1) {
     replaceInPlace();
     abandonReplacement();
@@ -330,7 +313,7 @@ void ReportFile::commitReplacement() {
     return;
   }
   // Only the file checked is replaced: another that took its name since,
-  // whatever it holds (an empty file, another run's report), fails the run.
+  // whatever it holds (an empty file, another process's output), fails it.
   const PlaceResult replaced = error() == 0 ? replacement_.commit(checked_) : PlaceResult{};
   if (replaced.answer == PlaceAnswer::changed) {
     refusal_ = Refusal::placeChanged;
@@ -343,7 +326,7 @@ void ReportFile::commitReplacement() {
   closeCheckedFile();
 }
 
-void ReportFile::closeCheckedFile() {
+void CheckedOutput::closeCheckedFile() {
   if (checkedFile_ >= 0) {
     closeDescriptor(checkedFile_);
     checkedFile_ = -1;
@@ -352,7 +335,7 @@ void ReportFile::closeCheckedFile() {
 
 // Removes the new file, if it is still there; a failure to is kept, with its
 // name.
-void ReportFile::abandonReplacement() {
+void CheckedOutput::abandonReplacement() {
   if (!replacement_.active()) {
     return;
   }
@@ -365,54 +348,47 @@ void ReportFile::abandonReplacement() {
   }
 }
 
-ReportFile::int_type ReportFile::overflow(int_type ch) {
-  if (!opened_) {
-    open();
-  }
+CheckedOutput::int_type CheckedOutput::overflow(int_type ch) {
+  openOnce();
   return OutputFile::overflow(ch);
 }
 
-int ReportFile::sync() {
-  if (!opened_) {
-    open();
-  }
+int CheckedOutput::sync() {
+  openOnce();
   return OutputFile::sync();
 }
 
-bool ReportFile::commit() {
-  if (!opened_) {
-    open();
-  }
+bool CheckedOutput::commit() {
+  openOnce();
   if (replacement_.active()) {
     commitReplacement();
   }
   if (toStandardOutput_ && OutputFile::sync() == 0 && error() == 0) {
     // Standard output's file opened without emptying it (1<>FILE) holds
-    // nothing after the report.
+    // nothing after the output.
     const int cut = truncateAtPosition(descriptor());
     if (cut != 0) {
       fail(cut);
     }
   }
-  if (inPlace_ >= 0) {
+  if (inPlace_.active()) {
     if (OutputFile::sync() == 0 && error() == 0 && descriptor() >= 0) {
-      copyInPlace(descriptor(), inPlace_);
+      const int copied = inPlace_.commit(descriptor());
+      if (copied != 0) {
+        fail(copied);
+      }
     }
-    closeDescriptor(inPlace_);
-    inPlace_ = -1;
+    inPlace_.abandon();
   }
   close();
   return error() == 0 && refusal_ == Refusal::none;
 }
 
-void ReportFile::rollBack() {
+void CheckedOutput::rollBack() {
   opened_ = true;          // nothing may open it any more
   setp(pbase(), epptr());  // what is buffered is not written
   close();
   abandonReplacement();
   closeCheckedFile();
-  if (inPlace_ >= 0) {
-    closeDescriptor(inPlace_);
-    inPlace_ = -1;
-  }
+  inPlace_.abandon();
 }
