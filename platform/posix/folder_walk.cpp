@@ -44,6 +44,55 @@ int retryOpenat(int folder, const char* name, int flags) {
 
 namespace {
 
+PlaceResult openFolderPath(int at, const char* path, int& links, int& opened);
+
+// Copies the part of a path at part, up to the next slash or its end, to
+// name, after a slash where lead is 1 (a part under the root is opened by
+// its whole name), and moves part past it. False when it is too long for a
+// name.
+bool readPart(const char*& part, std::size_t lead, char (&name)[1 + 256]) {
+  const char* end = part;
+  while (*end != '\0' && *end != '/') {
+    ++end;
+  }
+  const std::size_t length = static_cast<std::size_t>(end - part);
+  if (length >= sizeof name - 1) {
+    return false;
+  }
+  name[0] = '/';
+  std::memcpy(name + lead, part, length);
+  name[lead + length] = '\0';
+  part = end;
+  return true;
+}
+
+// Opens the folder that the link name, owned by linkOwner in the folder open
+// on current, leads to, as openFolderPath does, and counts it in links; lead
+// is 1 where current stands for the root. Done with the folder open on next,
+// untrustedLink, or failed with next left as it is.
+PlaceResult openLinkedFolder(int current, const char* name, uid_t linkOwner, std::size_t lead, int& links, int& next) {
+  if (hasSystemLinks(current)) {
+    next = retryOpenat(current, name, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    return PlaceResult::ofError(errno);
+  }
+  if (!mayFollow(current, linkOwner)) {
+    return PlaceResult{PlaceAnswer::untrustedLink};
+  }
+  if (++links > kMostLinks) {
+    return PlaceResult::ofError(ELOOP);
+  }
+  // A relative target of a link in the root is a path from the root.
+  char target[FilePlace::kNameSize + 1];
+  target[0] = '/';
+  const ssize_t read = readlinkat(current, name, target + lead, sizeof target - 1 - lead);
+  if (read <= 0) {
+    return PlaceResult::ofError(read == 0 ? ENOENT : errno);
+  }
+  target[lead + static_cast<std::size_t>(read)] = '\0';
+  const bool absolute = target[lead] == '/';
+  return openFolderPath(current, absolute ? target + lead : target, links, next);
+}
+
 // Opens the folder path names, relative to at, one part at a time, so that
 // every symbolic link on the way is followed under mayFollow's rule in the
 // folder it is in, as the kernel would with protected_symlinks (and as it
@@ -68,48 +117,20 @@ PlaceResult openFolderPath(int at, const char* path, int& links, int& opened) {
       opened = current != kRoot ? current : retryOpenat(AT_FDCWD, "/", O_PATH | O_DIRECTORY | O_CLOEXEC);
       return PlaceResult::ofError(opened >= 0 ? 0 : errno);
     }
-    const char* end = part;
-    while (*end != '\0' && *end != '/') {
-      ++end;
-    }
     char name[1 + 256];
     const std::size_t lead = current == kRoot ? 1 : 0;
-    const std::size_t length = static_cast<std::size_t>(end - part);
-    if (length >= sizeof name - 1) {
+    if (!readPart(part, lead, name)) {
       if (current != kRoot) {
         close(current);
       }
       return PlaceResult::ofError(ENAMETOOLONG);
     }
-    name[0] = '/';
-    std::memcpy(name + lead, part, length);
-    name[lead + length] = '\0';
-    part = end;
     int next = retryOpenat(current, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     PlaceResult failure = PlaceResult::ofError(errno);
     struct stat info {};
     if (next < 0 && (failure.error == ENOTDIR || failure.error == ELOOP) &&
         fstatat(current, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode)) {
-      if (hasSystemLinks(current)) {
-        next = retryOpenat(current, name, O_PATH | O_DIRECTORY | O_CLOEXEC);
-        failure = PlaceResult::ofError(errno);
-      } else if (!mayFollow(current, info.st_uid)) {
-        failure = PlaceResult{PlaceAnswer::untrustedLink};
-      } else if (++links > kMostLinks) {
-        failure = PlaceResult::ofError(ELOOP);
-      } else {
-        // A relative target of a link in the root is a path from the root.
-        char target[FilePlace::kNameSize + 1];
-        target[0] = '/';
-        const ssize_t read = readlinkat(current, name, target + lead, sizeof target - 1 - lead);
-        if (read <= 0) {
-          failure = PlaceResult::ofError(read == 0 ? ENOENT : errno);
-        } else {
-          target[lead + static_cast<std::size_t>(read)] = '\0';
-          const bool absolute = target[lead] == '/';
-          failure = openFolderPath(current, absolute ? target + lead : target, links, next);
-        }
-      }
+      failure = openLinkedFolder(current, name, info.st_uid, lead, links, next);
     }
     if (current != kRoot) {
       close(current);
