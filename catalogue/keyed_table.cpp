@@ -287,6 +287,56 @@ int KeyedCourseTable::leadBytes(int k) const {
   return group.numFields;
 }
 
+// The lead scan of a sealed table: narrows [i, end), the first numCourses
+// records, to the records of the name's first byte, from the first whose lead
+// key is no less than the name's. A name of the group has its record's lead
+// key, and the lead keys are in order, so its record is not among those
+// passed; the full keys take over where the lead keys tie. False when no
+// record has the name's first byte or lead key.
+bool KeyedCourseTable::leadScan(int numCourses, NameKey key, int& i, int& end) const {
+  const keyscan::Scans& scans = *scans_;
+  // Past every record whose first byte is less: their names are less.
+  const std::int8_t first = firstKeyOf(key);
+  i = scans.first(first_.get(), 0, numCourses, first);
+  if (i == numCourses || first_[i] != first) {
+    return false;
+  }
+  const Group& group = groups_[groupOf(first)];
+  end = group.end < numCourses ? group.end : numCourses;
+  // A group of a single lead key has nothing to pass.
+  if (group.numFields > 0) {
+    const std::int16_t lead = leadKeyIn(group, key);
+    i = scans.lead(lead_.get(), i, end, lead);
+    if (i == end || lead_[i] != lead) {
+      return false;
+    }
+  }
+  // The record is most often the one found here: its count, read next by
+  // the caller, and its length are asked for while the full keys are read.
+  prefetch(slots_.get() + i);
+  prefetch(tails_.get() + i);
+  return true;
+}
+
+// The record of name among the records of an equal key from i on, before
+// end, in a sealed table, or -1: past those whose names are less, to the
+// first whose name is no less. Names of equal keys agree in the bytes the
+// keys hold, and a name that stops inside them has zeros there: where one of
+// two names is no longer than its key, the shorter name is the lesser, and
+// equal lengths are equal names. Only two longer ones need their bytes
+// compared.
+int KeyedCourseTable::findAmongEqualKeys(int i, int end, NameKey key, std::string_view name) const {
+  const KeyColumns keys{high_.get(), low_.get()};
+  const std::uint8_t tail = tailOf(name.size(), prefix_);
+  for (; i < end && keys[i] == key; ++i) {
+    const int order = tails_[i] != kLongTail || tail != kLongTail ? tails_[i] - tail : nameOf(i).compare(name);
+    if (order >= 0) {
+      return order == 0 ? i : -1;
+    }
+  }
+  return -1;
+}
+
 int KeyedCourseTable::findCourse(int numCourses, std::string_view name) const {
   assert(numCourses >= 0 && numCourses <= numCourses_);
   if (numCourses == 0) {
@@ -298,56 +348,22 @@ int KeyedCourseTable::findCourse(int numCourses, std::string_view name) const {
     return -1;
   }
   const NameKey key = keyOf(name, prefix_);
-  const keyscan::Scans& scans = *scans_;
+  const bool leadKeys = sealed_ && numCourses <= placed_;
   int i = 0;
   int end = numCourses;
-  if (sealed_ && numCourses <= placed_) {
-    // Past every record whose first byte is less: their names are less.
-    const std::int8_t first = firstKeyOf(key);
-    i = scans.first(first_.get(), 0, numCourses, first);
-    if (i == numCourses || first_[i] != first) {
-      return -1;
-    }
-    // Past every record of the group whose lead key is less: a name of the
-    // group has its record's lead key, and the lead keys are in order, so
-    // its record is not among them. The full keys take over where the lead
-    // keys tie.
-    const Group& group = groups_[groupOf(first)];
-    end = group.end < numCourses ? group.end : numCourses;
-    // A group of a single lead key has nothing to pass.
-    if (group.numFields > 0) {
-      const std::int16_t lead = leadKeyIn(group, key);
-      i = scans.lead(lead_.get(), i, end, lead);
-      if (i == end || lead_[i] != lead) {
-        return -1;
-      }
-    }
-    // The record is most often the one found here: its count, read next by
-    // the caller, and its length are asked for while the full keys are read.
-    prefetch(slots_.get() + i);
-    prefetch(tails_.get() + i);
+  if (leadKeys && !leadScan(numCourses, key, i, end)) {
+    return -1;
   }
   const KeyColumns keys{high_.get(), low_.get()};
   // Where the lead keys found it, the record is most often the one sought
   // or a greater one: its key alone says so, with no scan.
   if (i < end && (keys.high[i] < key.high || (keys.high[i] == key.high && keys.low[i] < key.low))) {
-    i = scans.up(keys, i + 1, end, key);
+    i = scans_->up(keys, i + 1, end, key);
   }
   // Past the records of an equal key whose names are less; a greater key is
   // a greater name, and the scan stops there.
-  if (sealed_ && numCourses <= placed_) {
-    // Names of equal keys agree in the bytes the keys hold, and a name that
-    // stops inside them has zeros there: where one of two names is no longer
-    // than its key, the shorter name is the lesser, and equal lengths are
-    // equal names. Only two longer ones need their bytes compared.
-    const std::uint8_t tail = tailOf(name.size(), prefix_);
-    for (; i < end && keys[i] == key; ++i) {
-      const int order = tails_[i] != kLongTail || tail != kLongTail ? tails_[i] - tail : nameOf(i).compare(name);
-      if (order >= 0) {
-        return order == 0 ? i : -1;
-      }
-    }
-    return -1;
+  if (leadKeys) {
+    return findAmongEqualKeys(i, end, key, name);
   }
   for (; i < end && keys[i] == key; ++i) {
     const int order = nameOf(i).compare(name);

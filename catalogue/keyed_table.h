@@ -126,6 +126,10 @@ class KeyedCourseTable {
   void keepPrefixWords(std::string_view name);
   bool hasPrefix(std::string_view name) const;
   void sealGroup(int start, int end);
+  // The steps of findCourse, defined beside it and always inlined into it:
+  // it is the lookup of every request.
+  [[gnu::always_inline]] inline bool leadScan(int numCourses, NameKey key, int& i, int& end) const;
+  [[gnu::always_inline]] inline int findAmongEqualKeys(int i, int end, NameKey key, std::string_view name) const;
   // The lead key in group of the name whose full key is key: its fields side
   // by side, with the top bit flipped so that the keys order as signed
   // numbers.

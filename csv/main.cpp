@@ -41,55 +41,103 @@ struct Arguments {
 
 bool startsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
 
+// Reads --columns='s two titles, parted by a comma, into options; false,
+// with the problem said, when they are not two different ones.
+bool readColumns(const char* argument, ConversionOptions& options) {
+  const std::string_view titles = std::string_view(argument).substr(10);
+  const std::size_t comma = titles.find(',');
+  if (comma == std::string_view::npos || comma == 0 || comma + 1 == titles.size() ||
+      titles.substr(0, comma) == titles.substr(comma + 1)) {
+    sayUsageProblem("--columns= takes two different titles, parted by a comma:", argument);
+    return false;
+  }
+  options.titlesNamed = true;
+  options.titles[0] = titles.substr(0, comma);
+  options.titles[1] = titles.substr(comma + 1);
+  return true;
+}
+
+// Reads --encoding='s name into options; false, with the problem said, when
+// it is not one known.
+bool readEncoding(const char* argument, ConversionOptions& options) {
+  const std::string_view encoding = std::string_view(argument).substr(11);
+  if (encoding == "windows-1252") {
+    options.windows1252 = true;
+  } else if (encoding == "utf-8" || encoding == "UTF-8") {
+    options.windows1252 = false;
+  } else {
+    sayUsageProblem("unknown encoding (windows-1252 and UTF-8 are known):", argument);
+    return false;
+  }
+  return true;
+}
+
+// Reads --blanks='s text into options; false, with the problem said, when it
+// is empty or holds a blank.
+bool readBlanks(const char* argument, ConversionOptions& options) {
+  options.blanks = std::string_view(argument).substr(9);
+  bool oneWord = !options.blanks.empty();
+  for (const char c : options.blanks) {
+    oneWord = oneWord && !isNameBlank(c) && c != '\n' && c != '\r';
+  }
+  if (!oneWord) {
+    sayUsageProblem("--blanks= takes text with no blank:", argument);
+    return false;
+  }
+  return true;
+}
+
+// Reads an option other than "--", with its value, into arguments; false,
+// with the problem said, when it is wrong.
+bool readOption(const char* argument, Arguments& arguments) {
+  const std::string_view option = argument;
+  if (option == "--help") {
+    arguments.help = true;
+  } else if (option == "--no-header") {
+    arguments.options.header = false;
+  } else if (startsWith(option, "--columns=")) {
+    return readColumns(argument, arguments.options);
+  } else if (startsWith(option, "--encoding=")) {
+    return readEncoding(argument, arguments.options);
+  } else if (startsWith(option, "--blanks=")) {
+    return readBlanks(argument, arguments.options);
+  } else {
+    sayUsageProblem("unknown option", argument);
+    return false;
+  }
+  return true;
+}
+
+// Reads the kind of sheet, the sheet and the output from the three
+// arguments that are not options; false, with the problem said, when the
+// kind is none known.
+bool readFiles(const char* const (&positional)[3], Arguments& arguments) {
+  const std::string_view kind = positional[0];
+  if (kind == "courses") {
+    arguments.options.kind = SheetKind::courses;
+  } else if (kind == "requests") {
+    arguments.options.kind = SheetKind::requests;
+  } else {
+    sayUsageProblem("the first argument is courses or requests, not", positional[0]);
+    return false;
+  }
+  arguments.sheet = positional[1];
+  arguments.output = positional[2];
+  return true;
+}
+
 // Reads the command line into arguments; false, with the problem said, when
 // it is wrong.
 bool readArguments(int argc, char* argv[], Arguments& arguments) {
-  ConversionOptions& options = arguments.options;
   const char* positional[3] = {};
   int count = 0;
   bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
-    if (!optionsEnded && startsWith(argument, "--")) {
-      if (argument == "--") {
-        optionsEnded = true;
-      } else if (argument == "--help") {
-        arguments.help = true;
-      } else if (argument == "--no-header") {
-        options.header = false;
-      } else if (startsWith(argument, "--columns=")) {
-        const std::string_view titles = argument.substr(10);
-        const std::size_t comma = titles.find(',');
-        if (comma == std::string_view::npos || comma == 0 || comma + 1 == titles.size() ||
-            titles.substr(0, comma) == titles.substr(comma + 1)) {
-          sayUsageProblem("--columns= takes two different titles, parted by a comma:", argv[i]);
-          return false;
-        }
-        options.titlesNamed = true;
-        options.titles[0] = titles.substr(0, comma);
-        options.titles[1] = titles.substr(comma + 1);
-      } else if (startsWith(argument, "--encoding=")) {
-        const std::string_view encoding = argument.substr(11);
-        if (encoding == "windows-1252") {
-          options.windows1252 = true;
-        } else if (encoding == "utf-8" || encoding == "UTF-8") {
-          options.windows1252 = false;
-        } else {
-          sayUsageProblem("unknown encoding (windows-1252 and UTF-8 are known):", argv[i]);
-          return false;
-        }
-      } else if (startsWith(argument, "--blanks=")) {
-        options.blanks = argument.substr(9);
-        bool oneWord = !options.blanks.empty();
-        for (const char c : options.blanks) {
-          oneWord = oneWord && !isNameBlank(c) && c != '\n' && c != '\r';
-        }
-        if (!oneWord) {
-          sayUsageProblem("--blanks= takes text with no blank:", argv[i]);
-          return false;
-        }
-      } else {
-        sayUsageProblem("unknown option", argv[i]);
+    if (!optionsEnded && argument == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && startsWith(argument, "--")) {
+      if (!readOption(argv[i], arguments)) {
         return false;
       }
     } else if (count < 3) {
@@ -102,7 +150,7 @@ bool readArguments(int argc, char* argv[], Arguments& arguments) {
   if (arguments.help) {
     return true;
   }
-  if (options.titlesNamed && !options.header) {
+  if (arguments.options.titlesNamed && !arguments.options.header) {
     sayUsageProblem("--columns= names titles of a header row, and --no-header says there is none", nullptr);
     return false;
   }
@@ -110,18 +158,7 @@ bool readArguments(int argc, char* argv[], Arguments& arguments) {
     sayUsageProblem("missing arguments", nullptr);
     return false;
   }
-  const std::string_view kind = positional[0];
-  if (kind == "courses") {
-    options.kind = SheetKind::courses;
-  } else if (kind == "requests") {
-    options.kind = SheetKind::requests;
-  } else {
-    sayUsageProblem("the first argument is courses or requests, not", positional[0]);
-    return false;
-  }
-  arguments.sheet = positional[1];
-  arguments.output = positional[2];
-  return true;
+  return readFiles(positional, arguments);
 }
 
 // Says why the output was not written; it is as it was.

@@ -67,6 +67,9 @@ std::uint32_t hashOf(std::uint32_t course, const char* name, std::size_t size) {
   return static_cast<std::uint32_t>(h);
 }
 
+// The groups of courses whose seats are told apart together.
+constexpr std::size_t kGroups = std::size_t{1} << SeatLedger::kGroupBits;
+
 // A seat: its hash and its record's place plus 1.
 struct HashedSeat {
   std::uint32_t hash;
@@ -251,6 +254,87 @@ bool SeatLedger::recordAny(int course, std::string_view studentName, long long l
   return true;
 }
 
+// Calls visit(place, seat) with each record's place plus 1 and its seat, in
+// the order the seats were given.
+template <typename Visit>
+void SeatLedger::forEachRecord(Visit visit) const {
+  long long line = 0;
+  for (std::size_t block = 0; block < blocks_.size(); ++block) {
+    const char* const start = blocks_[block].bytes;
+    const std::size_t used = block + 1 < blocks_.size() ? blocks_[block].used : static_cast<std::size_t>(free_ - start);
+    for (std::size_t offset = 0; offset < used;) {
+      RecordedSeat seat{};
+      const auto place = static_cast<std::uint32_t>(block * kPlacesPerBlock + offset / kAlign + 1);
+      offset += readRecord(start + offset, line, seat);
+      visit(place, seat);
+    }
+  }
+}
+
+// The line of the seat at place (its record's place plus 1), found from the
+// lines' steps of the records up to it.
+long long SeatLedger::lineOf(std::uint32_t place) const {
+  long long line = 0;
+  for (std::size_t block = 0; block < blocks_.size(); ++block) {
+    const char* const start = blocks_[block].bytes;
+    const std::size_t used = block + 1 < blocks_.size() ? blocks_[block].used : static_cast<std::size_t>(free_ - start);
+    for (std::size_t offset = 0; offset < used;) {
+      RecordedSeat seat{};
+      const std::size_t at = block * kPlacesPerBlock + offset / kAlign + 1;
+      offset += readRecord(start + offset, line, seat);
+      if (at == place) {
+        return seat.line;
+      }
+    }
+  }
+  return 0;
+}
+
+namespace {
+
+// Writes where each group's seats start to starts[group], the groups one
+// after another in their order, and where the last ends to starts[kGroups];
+// returns the largest group's size.
+std::uint32_t groupStarts(const std::uint32_t* groupSizes, std::uint32_t* starts) {
+  std::uint32_t largest = 0;
+  for (std::size_t group = 0; group < kGroups; ++group) {
+    starts[group + 1] = starts[group] + groupSizes[group];
+    largest = std::max(largest, groupSizes[group]);
+  }
+  return largest;
+}
+
+// Puts one group's seats, seats[groupStart] to seats[groupEnd - 1], through
+// the table of slots: counts in repeats each seat whose course and name a
+// seat before it in the group has, and keeps the least place of those in
+// firstPlace. The groups go in the order of the seats' numbers, so a slot
+// holding a number no greater than the group's start is one of a group
+// before: free, with no clearing of the table between groups.
+template <typename RecordAt>
+inline void findGroupRepeats(const HashedSeat* seats, std::uint32_t groupStart, std::uint32_t groupEnd,
+                             TableSlot* slots, const RecordAt& recordAt, RepeatedSeats& repeats,
+                             std::uint32_t& firstPlace) {
+  const std::size_t mask = slotsFor(groupEnd - groupStart) - 1;
+  for (std::uint32_t k = groupStart; k < groupEnd; ++k) {
+    const HashedSeat seat = seats[k];
+    std::size_t slot = seat.hash & mask;
+    for (; slots[slot].seat > groupStart; slot = (slot + 1) & mask) {
+      if (slots[slot].hash == seat.hash &&
+          sameSeat(recordAt(seats[slots[slot].seat - 1].place), recordAt(seat.place))) {
+        break;
+      }
+    }
+    if (slots[slot].seat <= groupStart) {
+      slots[slot] = {seat.hash, k + 1};
+    } else {
+      ++repeats.count;
+      firstPlace = std::min(firstPlace, seat.place);
+    }
+  }
+}
+
+}  // namespace
+
 bool SeatLedger::findRepeats(RepeatedSeats& repeats) const {
   repeats = {};
   if (count_ == 0) {
@@ -259,16 +343,11 @@ bool SeatLedger::findRepeats(RepeatedSeats& repeats) const {
   // Each group's seats, its hash and its record's place, in the order they
   // were given: the groups one after another, each where the sizes of those
   // before it end.
-  constexpr std::size_t kGroups = std::size_t{1} << kGroupBits;
   std::vector<std::uint32_t> next;
   if (!fitsInMemory([&] { next.resize(kGroups + 1); })) {
     return false;
   }
-  std::uint32_t largest = 0;
-  for (std::size_t group = 0; group < kGroups; ++group) {
-    next[group + 1] = next[group] + groupSizes_[group];
-    largest = std::max(largest, groupSizes_[group]);
-  }
+  const std::uint32_t largest = groupStarts(groupSizes_.get(), next.data());
   const std::size_t seatsSize = count_ * sizeof(HashedSeat);
   // A seat's first slot in its group's table is the low bits of its hash.
   const std::size_t tableSize = slotsFor(largest) * sizeof(TableSlot);
@@ -282,67 +361,28 @@ bool SeatLedger::findRepeats(RepeatedSeats& repeats) const {
   }
   HashedSeat* const seats = reinterpret_cast<HashedSeat*>(seatPages.get());
   TableSlot* const slots = reinterpret_cast<TableSlot*>(tablePages.get());
-  for (std::size_t block = 0; block < blocks_.size(); ++block) {
-    const char* const start = blocks_[block].bytes;
-    const std::size_t used = block + 1 < blocks_.size() ? blocks_[block].used : static_cast<std::size_t>(free_ - start);
-    long long line = 0;  // the lines are not needed here
-    for (std::size_t offset = 0; offset < used;) {
-      RecordedSeat seat{};
-      const auto place = static_cast<std::uint32_t>(block * kPlacesPerBlock + offset / kAlign + 1);
-      offset += readRecord(start + offset, line, seat);
-      seats[next[seat.course & kGroupMask]++] = {hashOf(seat.course, seat.name, seat.size), place};
-    }
-  }
+  forEachRecord([&](std::uint32_t place, const RecordedSeat& seat) {
+    seats[next[seat.course & kGroupMask]++] = {hashOf(seat.course, seat.name, seat.size), place};
+  });
   // next[group] is now where the group after it starts.
   const auto recordAt = [this](std::uint32_t place) {
     const std::size_t k = place - 1;
     return blocks_[k / kPlacesPerBlock].bytes + k % kPlacesPerBlock * kAlign;
   };
-  // The groups go in the order of the seats' numbers, so a slot holding a
-  // number no greater than the group's start is one of a group before: free,
-  // with no clearing of the table between groups.
   std::uint32_t firstPlace = UINT32_MAX;
   std::uint32_t groupStart = 0;
   for (std::size_t group = 0; group < kGroups; ++group) {
     const std::uint32_t groupEnd = next[group];
     const std::uint32_t size = groupEnd - groupStart;
     if (size > 1) {
-      const std::size_t mask = slotsFor(size) - 1;
-      for (std::uint32_t k = groupStart; k < groupEnd; ++k) {
-        const HashedSeat seat = seats[k];
-        std::size_t slot = seat.hash & mask;
-        for (; slots[slot].seat > groupStart; slot = (slot + 1) & mask) {
-          if (slots[slot].hash == seat.hash &&
-              sameSeat(recordAt(seats[slots[slot].seat - 1].place), recordAt(seat.place))) {
-            break;
-          }
-        }
-        if (slots[slot].seat <= groupStart) {
-          slots[slot] = {seat.hash, k + 1};
-        } else {
-          ++repeats.count;
-          firstPlace = std::min(firstPlace, seat.place);
-        }
-      }
+      findGroupRepeats(seats, groupStart, groupEnd, slots, recordAt, repeats, firstPlace);
     }
     groupStart = groupEnd;
   }
   // The places are in the order the seats were given: the first second
-  // seat's line is that of the least place, found from the lines' steps.
-  long long line = 0;
-  bool found = repeats.count == 0;
-  for (std::size_t block = 0; !found && block < blocks_.size(); ++block) {
-    const char* const start = blocks_[block].bytes;
-    const std::size_t used = block + 1 < blocks_.size() ? blocks_[block].used : static_cast<std::size_t>(free_ - start);
-    for (std::size_t offset = 0; !found && offset < used;) {
-      RecordedSeat seat{};
-      const std::size_t place = block * kPlacesPerBlock + offset / kAlign + 1;
-      offset += readRecord(start + offset, line, seat);
-      if (place == firstPlace) {
-        repeats.firstLine = seat.line;
-        found = true;
-      }
-    }
+  // seat's is the least.
+  if (repeats.count > 0) {
+    repeats.firstLine = lineOf(firstPlace);
   }
   return true;
 }

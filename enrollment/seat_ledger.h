@@ -100,6 +100,10 @@ class SeatLedger {
   bool recordAny(int course, std::string_view studentName, long long line);
   char* newBlockFor(std::size_t size);
   char* takeBlock(std::size_t size);
+  // Steps of findRepeats: the walk of every record, and the line of one.
+  template <typename Visit>
+  void forEachRecord(Visit visit) const;
+  long long lineOf(std::uint32_t place) const;
 
   std::vector<Run> runs_;
   char* runFree_ = nullptr;  // the last run's pages not yet in a block
