@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <type_traits>
 
 #include "platform/fits_in_memory.h"
 #include "platform/pages.h"
@@ -255,7 +256,9 @@ bool SeatLedger::recordAny(int course, std::string_view studentName, long long l
 }
 
 // Calls visit(place, seat) with each record's place plus 1 and its seat, in
-// the order the seats were given.
+// the order the seats were given; a visit that returns a bool ends the walk
+// when it returns false. (The walk of every record takes no such check: it
+// is the longest loop of the end of a run.)
 template <typename Visit>
 void SeatLedger::forEachRecord(Visit visit) const {
   long long line = 0;
@@ -266,7 +269,13 @@ void SeatLedger::forEachRecord(Visit visit) const {
       RecordedSeat seat{};
       const auto place = static_cast<std::uint32_t>(block * kPlacesPerBlock + offset / kAlign + 1);
       offset += readRecord(start + offset, line, seat);
-      visit(place, seat);
+      if constexpr (std::is_same_v<decltype(visit(place, seat)), bool>) {
+        if (!visit(place, seat)) {
+          return;
+        }
+      } else {
+        visit(place, seat);
+      }
     }
   }
 }
@@ -275,19 +284,14 @@ void SeatLedger::forEachRecord(Visit visit) const {
 // lines' steps of the records up to it.
 long long SeatLedger::lineOf(std::uint32_t place) const {
   long long line = 0;
-  for (std::size_t block = 0; block < blocks_.size(); ++block) {
-    const char* const start = blocks_[block].bytes;
-    const std::size_t used = block + 1 < blocks_.size() ? blocks_[block].used : static_cast<std::size_t>(free_ - start);
-    for (std::size_t offset = 0; offset < used;) {
-      RecordedSeat seat{};
-      const std::size_t at = block * kPlacesPerBlock + offset / kAlign + 1;
-      offset += readRecord(start + offset, line, seat);
-      if (at == place) {
-        return seat.line;
-      }
+  forEachRecord([&](std::uint32_t at, const RecordedSeat& seat) {
+    if (at != place) {
+      return true;
     }
-  }
-  return 0;
+    line = seat.line;
+    return false;
+  });
+  return line;
 }
 
 namespace {
