@@ -6,14 +6,12 @@
 #ifndef ENROLL_ENROLLMENT_REQUEST_WARNINGS_H_
 #define ENROLL_ENROLLMENT_REQUEST_WARNINGS_H_
 
+#include "enrollment/counted_lines.h"
 #include "enrollment/enrollment.h"
 
 // The requests one warning is about (0: no warning), and the line of the
-// first of them where the warning gives one. Intentionally copyable.
-struct WarnedRequests {
-  long long count = 0;
-  long long firstLine = 0;
-};
+// first of them where the warning gives one.
+using WarnedRequests = CountedLines;
 
 // Intentionally copyable.
 struct RequestWarnings {
