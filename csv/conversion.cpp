@@ -1,5 +1,7 @@
 #include "csv/conversion.h"
 
+#include "text/whitespace.h"
+
 namespace {
 
 // The course name as it is to be written: with each blank as the options
@@ -10,7 +12,7 @@ std::string_view spelledCourse(std::string_view cell, std::string_view blanks, s
   }
   spelled.clear();
   for (const char c : cell) {
-    if (isNameBlank(c)) {
+    if (isInlineWhitespace(c)) {
       spelled.append(blanks);
     } else {
       spelled.push_back(c);

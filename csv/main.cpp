@@ -23,8 +23,8 @@
 #include "files/output_guard.h"
 #include "platform/descriptor.h"
 #include "platform/process.h"
-
 #include "platform/program_entry.h"
+#include "text/whitespace.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ bool readBlanks(const char* argument, ConversionOptions& options) {
   options.blanks = std::string_view(argument).substr(9);
   bool oneWord = !options.blanks.empty();
   for (const char c : options.blanks) {
-    oneWord = oneWord && !isNameBlank(c) && c != '\n' && c != '\r';
+    oneWord = oneWord && !isAsciiWhitespace(c);
   }
   if (!oneWord) {
     sayUsageProblem("--blanks= takes text with no blank:", argument);

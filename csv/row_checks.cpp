@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "text/utf8.h"
+#include "text/whitespace.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ CellFault checkCourseName(std::string_view cell) {
   if (hasLineBreak(cell)) {
     return CellFault::lineBreak;
   }
-  if (std::any_of(cell.begin(), cell.end(), isNameBlank)) {
+  if (std::any_of(cell.begin(), cell.end(), isInlineWhitespace)) {
     return CellFault::blank;
   }
   return isValidUtf8(cell) ? CellFault::none : CellFault::notUtf8;

@@ -7,8 +7,6 @@
 
 #include <string_view>
 
-#include "text/whitespace.h"
-
 // Why a cell cannot be written.
 enum class CellFault {
   none,
@@ -33,9 +31,5 @@ CellFault checkCapacity(std::string_view cell, int& capacity);
 // The cell without the spaces and tabs around it, inside its quotes too:
 // what is checked and written of it.
 std::string_view withoutBlanksAround(std::string_view cell);
-
-// Whether a byte is a blank inside a course name: whitespace that ends no
-// line, which enroll would read as the end of the name.
-inline bool isNameBlank(char c) { return isInlineWhitespace(c); }
 
 #endif  // ENROLL_CSV_ROW_CHECKS_H_
