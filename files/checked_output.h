@@ -2,7 +2,8 @@
 // (files/output_guard.h) refuses. Calling sequence:
 //   1. check(): the output's place is found once (platform/file_place.h) and
 //      the file there judged; an output that could not be written at all
-//      fails here. Nothing is created or changed.
+//      fails here. Nothing is created or changed but for what runs that died
+//      left beside it (removeLeftoversInPlace).
 //   2. the first byte written, or commit() for an output with no byte, opens
 //      it once: the file is judged again on the open file and written
 //      replaced whole (files/replacement.h), in place (files/in_place_write.h)
