@@ -24,7 +24,8 @@ BASE = {
 }
 
 # (what the case shows, files added, the block's line replaced, what the check
-# must say; None: it must pass)
+# must say; None: it must pass). A case whose text names a source tarball is
+# run on a tree that is no git checkout, as the unpacked source is.
 CASES = [
     ("tests, fuzzers, benchmarks and *_test.cpp are not production", {}, None, None),
     ("a folder including one above it", {"files/guard.cpp": '#include "driver/x.h"\n'}, None,
@@ -37,6 +38,9 @@ CASES = [
     ("a folder of the block that the tree does not hold", {}, ("text ->", "text ->\ngone -> text"), "name gone/"),
     ("an arrow to a folder with no line", {}, ("text ->", "text -> gone"), "text -> gone: gone/ has no line"),
     ("a circle", {}, ("text ->", "text -> files"), "circle: platform -> text -> files -> platform"),
+    ("a source tarball: its files read without git", {"files/guard.cpp": '#include "driver/x.h"\n'}, None,
+     "files/guard.cpp:1: includes driver/x.h: files -> driver is not an arrow"),
+    ("a source tarball: what is built in it left out", {"build/g.cpp": '#include "driver/x.h"\n'}, None, None),
 ]
 
 
@@ -45,7 +49,7 @@ def run(root):
     return result.returncode, result.stderr
 
 
-def scratch_tree(where, document, added, replaced):
+def scratch_tree(where, document, added, replaced, checkout):
     if replaced:
         old, new = replaced
         block = re.search(r"^```layers\n.*?^```$", document, re.M | re.S).group(0)
@@ -59,8 +63,9 @@ def scratch_tree(where, document, added, replaced):
     for name, text in files.items():
         (where / name).parent.mkdir(parents=True, exist_ok=True)
         (where / name).write_text(text)
-    subprocess.run(["git", "init", "-q"], cwd=where, check=True)
-    subprocess.run(["git", "add", "-A"], cwd=where, check=True)
+    if checkout:
+        subprocess.run(["git", "init", "-q"], cwd=where, check=True)
+        subprocess.run(["git", "add", "-A"], cwd=where, check=True)
 
 
 def main():
@@ -71,7 +76,7 @@ def main():
     document = (ROOT / DOCUMENT).read_text(encoding="utf-8")
     for shows, added, replaced, expected in CASES:
         with tempfile.TemporaryDirectory() as scratch:
-            scratch_tree(Path(scratch), document, added, replaced)
+            scratch_tree(Path(scratch), document, added, replaced, "source tarball" not in shows)
             status, said = run(scratch)
         if expected is None and status != 0:
             failures.append(f"{shows}: exit {status}\n{said}")
