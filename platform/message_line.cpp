@@ -17,13 +17,31 @@ MessageLine& MessageLine::add(std::string_view text) {
 
 MessageLine& MessageLine::decimal(int count) {
   char digits[kDecimalSize];
-  copy(::decimal(count, digits));
-  return *this;
+  return number(::decimal(count, digits));
 }
 
 MessageLine& MessageLine::grouped(long long count) {
   char digits[kLongGroupedSize];
-  copy(groupedLong(count, digits));
+  return number(groupedLong(count, digits));
+}
+
+MessageLine& MessageLine::number(std::string_view digits) {
+  // Where the buffer has no room for the digits and the slots or the pieces
+  // have run out, what was added goes first, and the buffer has room again.
+  const bool roomy = digits.size() <= sizeof buffer_ - used_;
+  if (!roomy && (numbersUsed_ == kNumberSlots || count_ == pieces_.size())) {
+    write();
+  }
+  if (digits.size() <= sizeof buffer_ - used_) {
+    copy(digits);
+    return *this;
+  }
+  // The digits are the caller's for this call alone: kept in a slot, they
+  // need not push what was added out in a write of its own.
+  char* const slot = numbers_[numbersUsed_++];
+  std::memcpy(slot, digits.data(), digits.size());
+  gather({slot, digits.size()});
+  lastInBuffer_ = false;
   return *this;
 }
 
@@ -32,6 +50,7 @@ void MessageLine::write() {
   count_ = 0;
   used_ = 0;
   lastInBuffer_ = false;
+  numbersUsed_ = 0;
 }
 
 void MessageLine::copy(std::string_view text) {

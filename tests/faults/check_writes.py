@@ -7,7 +7,9 @@ into enroll; it notes each write and can cut every write short.
     file order, a 40,000-byte one too, and so does each line of the report (to the new file that
     replaces it); the decisions are the ones worked out here.
   - An error line whose path is longer than any buffer of the tool's (a
-    3,000-byte path) and warning lines: each is one write to standard error.
+    3,000-byte path), warning lines, and a warning whose path fills the
+    message's own buffer about where a number follows it: each is one write
+    to standard error.
   - Every write cut to at most a few bytes: the decisions, the report and the
     warnings come out as in the clean run, and the status is the same; the
     log shows that the writes were cut.
@@ -152,15 +154,26 @@ def check_clean_run(enroll, shim, work, failures):
 
 def check_long_error_line(enroll, shim, work, failures):
     fresh(work)
-    path = "x/" * 1500 + "courses.txt"  # no folder x: not found
-    result, writes = run(enroll, shim, work, [path, "enrollment.txt", "report.txt"])
-    line = f"enroll: {path}: No such file or directory\n".encode()
-    if result.returncode != 1 or result.stderr != line:
-        failures.append(f"3,000-byte path: status {result.returncode}, {len(result.stderr)} bytes on standard "
-                        f"error, expected the {len(line)}-byte line")
-    to_stderr = [asked for fd, _, asked, written in writes if fd == 2]
-    if to_stderr != [len(line)]:
-        failures.append(f"3,000-byte path: the error line took writes of {to_stderr} bytes, not one of {len(line)}")
+    (work / "three.txt").write_bytes(b"3\nA 1\n")  # a count the file does not hold: a warning with numbers
+    (work / "one.txt").write_bytes(b"A x\n")
+    missing = "x/" * 1500 + "courses.txt"  # no folder x: not found
+    cases = [("3,000-byte path", [missing, "enrollment.txt", "report.txt"], 1,
+              f"enroll: {missing}: No such file or directory\n")]
+    # Paths of about the message's buffer (1 KiB), each a little longer, so
+    # that one of them fills it just before the count.
+    for repeats in range(495, 515):
+        path = "./" * repeats + "three.txt"
+        cases.append((f"{len(path)}-byte path before a number", [path, "one.txt", "report.txt"], 0,
+                      f"enroll: {path}: warning: the count says 3 courses but the file ends after 1\n"))
+    for what, args, status, text in cases:
+        result, writes = run(enroll, shim, work, args)
+        line = text.encode()
+        if result.returncode != status or result.stderr != line:
+            failures.append(f"{what}: status {result.returncode}, {len(result.stderr)} bytes on standard "
+                            f"error, expected the {len(line)}-byte line")
+        to_stderr = [asked for fd, _, asked, written in writes if fd == 2]
+        if to_stderr != [len(line)]:
+            failures.append(f"{what}: the line took writes of {to_stderr} bytes, not one of {len(line)}")
 
 
 def check_short_writes(enroll, shim, work, failures):
