@@ -31,7 +31,7 @@ enum class FileKind {
   other,  // a device, a terminal, a folder, a link to nothing, or not known
 };
 
-// What the report needs to know of a file besides which one it is.
+// What an output needs to know of a file besides which one it is.
 // Intentionally copyable.
 struct FileFacts {
   FileKind kind = FileKind::other;

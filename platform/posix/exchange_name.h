@@ -1,9 +1,11 @@
-// The name a new file takes just before its exchange with the old file on
-// POSIX, which a run killed in between leaves for the next to read:
+// What the exchange (exchange.cpp) and the cleanup (leftovers.cpp) share of
+// the name a new file takes just before its exchange with the old file,
+// which a run killed in between leaves for the next to read:
 // ".NAME.enroll-PID-XXXXXX-NEW-OLD-TIME", NEW the new file's number, OLD the
 // old file's and TIME the time the new one was last written, in nanoseconds,
-// all in hexadecimal. Written in exchange.cpp, read in leftovers.cpp. Nothing
-// outside platform/posix/ includes it.
+// all in hexadecimal. The first writes that name, the second reads it: a
+// change to its form changes both. Nothing outside platform/posix/ includes
+// it.
 
 #ifndef ENROLL_PLATFORM_POSIX_EXCHANGE_NAME_H_
 #define ENROLL_PLATFORM_POSIX_EXCHANGE_NAME_H_

@@ -74,11 +74,11 @@ LeftoverName readLeftoverName(const char* rest) {
 }
 
 // A file that a run killed between its exchange and the check after it left
-// under the name of its new file: the new report has the place's name, and
+// under the name of its new file: the new file has the place's name, and
 // the file that had it, which was not the one checked, has this name.
-// Exchanged back, provided the place's name still leads to that new report
+// Exchanged back, provided the place's name still leads to that new file
 // (its number, which a file made since may have been given, and the time it
-// was written); the new report is then removed.
+// was written); the new file is then removed.
 void putBack(const FilePlace& place, const char* leftover, const LeftoverName& named) {
 #if defined(__linux__) && defined(RENAME_EXCHANGE)
   const std::uint64_t newIndex = named.newIndex;
