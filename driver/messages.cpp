@@ -3,8 +3,8 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "catalogue/catalogue_warnings.h"
-#include "enrollment/request_warnings.h"
+#include "catalogue/course_file.h"
+#include "enrollment/enrollment.h"
 #include "platform/complaint.h"
 #include "platform/message_line.h"
 #include "platform/phrases.h"
@@ -121,31 +121,33 @@ MessageLine& beginWarning(MessageLine& line, const char* path) { return beginLin
 // Where the course file did not match its count, and the names it lists
 // more than once: requests go to the first record of each, and the others
 // never take a student.
-void warnAboutCatalogue(const char* path, const CatalogueWarnings& warnings) {
+void warnAboutCatalogue(const char* path, int numCourses, const CourseFileReading& catalogue) {
   MessageLine line(kStandardError);
-  const char* const courses = warnings.counted == 1 ? " course" : " courses";
-  switch (warnings.end) {
+  const char* const courses = numCourses == 1 ? " course" : " courses";
+  switch (catalogue.end) {
     case CourseFileEnd::endsEarly:
-      beginWarning(line, path).add("the count says ").decimal(warnings.counted).add(courses);
-      endLine(line.add(" but the file ends after ").decimal(warnings.readWhole));
+      beginWarning(line, path).add("the count says ").decimal(numCourses).add(courses);
+      endLine(line.add(" but the file ends after ").decimal(catalogue.wholeRecords));
       break;
     case CourseFileEnd::unreadableCapacity:
-      beginWarning(line, path).add("the capacity of course ").decimal(warnings.unreadableCourse);
+      // The records before it were read whole; its name was read, its
+      // capacity not.
+      beginWarning(line, path).add("the capacity of course ").decimal(catalogue.wholeRecords + 1);
       endLine(line.add(" cannot be read; the rest of the file is ignored"));
       break;
     case CourseFileEnd::textAfter:
-      beginWarning(line, path).add("text after the last of the ").decimal(warnings.counted).add(courses);
+      beginWarning(line, path).add("text after the last of the ").decimal(numCourses).add(courses);
       endLine(line.add(" is ignored"));
       break;
     case CourseFileEnd::asCounted:
       break;
   }
-  if (warnings.twinNames > 0) {
-    const bool one = warnings.twinNames == 1;
-    beginWarning(line, path).grouped(warnings.twinNames);
+  if (catalogue.twinNames > 0) {
+    const bool one = catalogue.twinNames == 1;
+    beginWarning(line, path).grouped(catalogue.twinNames);
     line.add(one ? " course name is listed more than once (\""
                  : " course names are listed more than once (the first: \"");
-    line.add(warnings.firstTwin);
+    line.add(catalogue.firstTwin);
     endLine(line.add(one ? "\"); only the first takes students" : "\"); only the first of each takes students"));
   }
 }
@@ -154,39 +156,35 @@ void warnAboutCatalogue(const char* path, const CatalogueWarnings& warnings) {
 // course the catalogue does not hold (when none named one, that the files
 // are likely not what was meant), and gave a student a seat they already
 // held.
-void warnAboutRequests(const char* path, const RequestWarnings& warnings) {
+void warnAboutRequests(const char* path, const RequestTally& requests) {
   MessageLine line(kStandardError);
-  if (warnings.withoutStudent.count > 0) {
-    beginWarning(line, path).grouped(warnings.withoutStudent.count);
-    endLine(line.add(warnings.withoutStudent.count == 1 ? " request had no student name on its line"
-                                                        : " requests had no student name on their line"));
+  if (requests.withoutStudent > 0) {
+    beginWarning(line, path).grouped(requests.withoutStudent);
+    endLine(line.add(requests.withoutStudent == 1 ? " request had no student name on its line"
+                                                  : " requests had no student name on their line"));
   }
-  if (warnings.noneKnown) {
+  if (requests.unknownCourse > 0 && requests.unknownCourse == requests.decided) {
     const char* const causes =
         ": is it a spreadsheet not saved as text, a file in another encoding than the course file, or the wrong "
         "file?";
-    if (warnings.unknownCourse.count == 1) {
+    if (requests.unknownCourse == 1) {
       beginWarning(line, path).add("the only request names no course of the catalogue");
     } else {
-      beginWarning(line, path).add("none of the ").grouped(warnings.decided);
+      beginWarning(line, path).add("none of the ").grouped(requests.decided);
       line.add(" requests names a course of the catalogue");
     }
     endLine(line.add(causes));
-  } else if (warnings.unknownCourse.count > 0) {
-    beginWarning(line, path)
-        .grouped(warnings.unknownCourse.count)
-        .add(" of ")
-        .grouped(warnings.decided)
-        .add(" requests");
-    line.add(warnings.unknownCourse.count == 1 ? " names no course of the catalogue (on line "
-                                               : " name no course of the catalogue (the first on line ");
-    endLine(line.grouped(warnings.unknownCourse.firstLine).add(")"));
+  } else if (requests.unknownCourse > 0) {
+    beginWarning(line, path).grouped(requests.unknownCourse).add(" of ").grouped(requests.decided).add(" requests");
+    line.add(requests.unknownCourse == 1 ? " names no course of the catalogue (on line "
+                                         : " name no course of the catalogue (the first on line ");
+    endLine(line.grouped(requests.firstUnknownLine).add(")"));
   }
-  if (warnings.secondSeat.count > 0) {
-    beginWarning(line, path).grouped(warnings.secondSeat.count);
-    line.add(warnings.secondSeat.count == 1 ? " request gave a student a second seat in a course (on line "
-                                            : " requests gave a student a second seat in a course (the first on line ");
-    endLine(line.grouped(warnings.secondSeat.firstLine).add(")"));
+  if (requests.repeatedSeat > 0) {
+    beginWarning(line, path).grouped(requests.repeatedSeat);
+    line.add(requests.repeatedSeat == 1 ? " request gave a student a second seat in a course (on line "
+                                        : " requests gave a student a second seat in a course (the first on line ");
+    endLine(line.grouped(requests.firstRepeatedLine).add(")"));
   }
 }
 
@@ -208,7 +206,7 @@ bool sayHowTheCourseFileEnded(const RunEnd& end) {
     }
     case RunStatus::completed:
     case RunStatus::inputFailed:
-      warnAboutCatalogue(end.coursePath, catalogueWarnings(end.run.numCourses, end.run.catalogue));
+      warnAboutCatalogue(end.coursePath, end.run.numCourses, end.run.catalogue);
       return false;
     case RunStatus::notRun:
       break;
@@ -221,7 +219,7 @@ bool sayHowTheEnrollmentFileEnded(const RunEnd& end) {
   if (sayInputFailure(end.enrollmentPath, end.enrollmentError, end.enrollmentFault)) {
     return true;
   }
-  warnAboutRequests(end.enrollmentPath, requestWarnings(end.run.requests));
+  warnAboutRequests(end.enrollmentPath, end.run.requests);
   return false;
 }
 

@@ -1,7 +1,6 @@
 // Every line the tool writes on standard error, worded here: its failures,
-// the usage line, the progress line, and the warnings about an input whose
-// facts catalogue/catalogue_warnings.h and enrollment/request_warnings.h
-// count. The words enroll-csv says alike are platform/phrases.h's.
+// the usage line, the progress line, and the warnings about an input, from
+// what readCourses and processEnrollments counted of it. The words enroll-csv says alike are platform/phrases.h's.
 //
 // Each line is "enroll: PATH: reason" (platform/complaint.h) or the usage
 // line, written as one MessageLine (platform/message_line.h): in one write,

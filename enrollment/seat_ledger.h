@@ -19,11 +19,14 @@
 #include <string_view>
 #include <vector>
 
-#include "enrollment/counted_lines.h"
 #include "enrollment/short_copy.h"
 
-// How many seats were second seats, and the line of the first of them.
-using RepeatedSeats = CountedLines;
+// How many seats were second seats, and the line of the first of them (0
+// while there is none).
+struct RepeatedSeats {
+  long long count = 0;
+  long long firstLine = 0;
+};
 
 class SeatLedger {
  public:
