@@ -8,6 +8,7 @@
 // kind being written. Exit status: 0 converted, 1 refused, 2 a wrong
 // command line.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <istream>
@@ -41,10 +42,18 @@ struct Arguments {
 
 bool startsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
 
+// Whether option is name followed by its value, and that value.
+bool takesValue(std::string_view option, std::string_view name, std::string_view& value) {
+  if (!startsWith(option, name)) {
+    return false;
+  }
+  value = option.substr(name.size());
+  return true;
+}
+
 // Reads --columns='s two titles, parted by a comma, into options; false,
 // with the problem said, when they are not two different ones.
-bool readColumns(const char* argument, ConversionOptions& options) {
-  const std::string_view titles = std::string_view(argument).substr(10);
+bool readColumns(const char* argument, std::string_view titles, ConversionOptions& options) {
   const std::size_t comma = titles.find(',');
   if (comma == std::string_view::npos || comma == 0 || comma + 1 == titles.size() ||
       titles.substr(0, comma) == titles.substr(comma + 1)) {
@@ -59,8 +68,7 @@ bool readColumns(const char* argument, ConversionOptions& options) {
 
 // Reads --encoding='s name into options; false, with the problem said, when
 // it is not one known.
-bool readEncoding(const char* argument, ConversionOptions& options) {
-  const std::string_view encoding = std::string_view(argument).substr(11);
+bool readEncoding(const char* argument, std::string_view encoding, ConversionOptions& options) {
   if (encoding == "windows-1252") {
     options.windows1252 = true;
   } else if (encoding == "utf-8" || encoding == "UTF-8") {
@@ -74,13 +82,9 @@ bool readEncoding(const char* argument, ConversionOptions& options) {
 
 // Reads --blanks='s text into options; false, with the problem said, when it
 // is empty or holds a blank.
-bool readBlanks(const char* argument, ConversionOptions& options) {
-  options.blanks = std::string_view(argument).substr(9);
-  bool oneWord = !options.blanks.empty();
-  for (const char c : options.blanks) {
-    oneWord = oneWord && !isAsciiWhitespace(c);
-  }
-  if (!oneWord) {
+bool readBlanks(const char* argument, std::string_view blanks, ConversionOptions& options) {
+  options.blanks = blanks;
+  if (blanks.empty() || std::any_of(blanks.begin(), blanks.end(), isAsciiWhitespace)) {
     sayUsageProblem("--blanks= takes text with no blank:", argument);
     return false;
   }
@@ -91,16 +95,17 @@ bool readBlanks(const char* argument, ConversionOptions& options) {
 // with the problem said, when it is wrong.
 bool readOption(const char* argument, Arguments& arguments) {
   const std::string_view option = argument;
+  std::string_view value;
   if (option == "--help") {
     arguments.help = true;
   } else if (option == "--no-header") {
     arguments.options.header = false;
-  } else if (startsWith(option, "--columns=")) {
-    return readColumns(argument, arguments.options);
-  } else if (startsWith(option, "--encoding=")) {
-    return readEncoding(argument, arguments.options);
-  } else if (startsWith(option, "--blanks=")) {
-    return readBlanks(argument, arguments.options);
+  } else if (takesValue(option, "--columns=", value)) {
+    return readColumns(argument, value, arguments.options);
+  } else if (takesValue(option, "--encoding=", value)) {
+    return readEncoding(argument, value, arguments.options);
+  } else if (takesValue(option, "--blanks=", value)) {
+    return readBlanks(argument, value, arguments.options);
   } else {
     sayUsageProblem("unknown option", argument);
     return false;
